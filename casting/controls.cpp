@@ -1,0 +1,160 @@
+#include "casting/controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextCursor>
+
+namespace tessivar {
+
+int ButtonNumber(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+namespace {
+int HeldButtons(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+QPointF ToTwips(const QPointF& p) { return p * TwipsPerPixel; }
+} // namespace
+
+void TwipsPlaced::setTwips(const TwipsRect& r) {
+    if (r == twips_ && self_->geometry() == r.toPixels()) return;
+    twips_ = r;
+    self_->setGeometry(r.toPixels());
+}
+
+ImageControl::ImageControl(const QString& name, QWidget* parent, bool stretch)
+    : QWidget(parent), TwipsPlaced(this), stretch_(stretch) {
+    setObjectName(name);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ImageControl::setPicture(const QPixmap& p) {
+    if (picture_.cacheKey() == p.cacheKey() && !p.isNull()) return;
+    picture_ = p;
+    update();
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    if (stretch_) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
+    } else {
+        painter.drawPixmap(0, 0, picture_);
+    }
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    pressed_ = true;
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    emit mouseReleased(ButtonNumber(e->button()), ToTwips(e->position()));
+    if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+LabelControl::LabelControl(const QString& name, QWidget* parent) : QLabel(parent), TwipsPlaced(this) {
+    setObjectName(name);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    applyPalette();
+}
+
+void LabelControl::setForeColor(const QColor& c) {
+    if (c == foreColor_) return;
+    foreColor_ = c;
+    applyPalette();
+}
+
+void LabelControl::setBackColor(const QColor& c) {
+    backColor_ = c;
+    setAttribute(Qt::WA_TranslucentBackground, !c.isValid());
+    setAutoFillBackground(c.isValid());
+    applyPalette();
+}
+
+void LabelControl::applyPalette() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, foreColor_);
+    if (backColor_.isValid()) pal.setColor(QPalette::Window, backColor_);
+    setPalette(pal);
+}
+
+void LabelControl::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+void LabelControl::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    pressed_ = true;
+}
+
+void LabelControl::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    emit mouseReleased(ButtonNumber(e->button()), ToTwips(e->position()));
+    if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+TextBoxControl::TextBoxControl(const QString& name, QWidget* parent, bool readOnly)
+    : QPlainTextEdit(parent), TwipsPlaced(this) {
+    setObjectName(name);
+    setReadOnly(readOnly);
+    if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setBackColor(ReadingBoxColor);
+}
+
+void TextBoxControl::setText(const QString& text) { setPlainText(ToDisplayText(text)); }
+
+QString TextBoxControl::text() const { return ToStoredText(toPlainText()); }
+
+void TextBoxControl::setBackColor(const QColor& c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+}
+
+void TextBoxControl::mouseMoveEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseMoveEvent(e);
+    e->accept();
+    emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+QString ToDisplayText(const QString& stored) {
+    QString s = stored;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString ToStoredText(const QString& shown) {
+    QString s = ToDisplayText(shown);
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return s;
+}
+
+} // namespace tessivar

@@ -1,0 +1,113 @@
+#pragma once
+// The small set of controls the windows are built from. Each keeps its place and size in
+// twips, reports pointer moves and releases with the button number the handlers expect
+// (1 left, 2 right, 4 middle) and takes its own pointer events, so that an event goes to
+// the topmost shown control only and never on to the window beneath it.
+#include "casting/twips.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace tessivar {
+
+// Button number as the handlers know it: 1 left, 2 right, 4 middle, 0 none.
+int ButtonNumber(Qt::MouseButton button);
+
+// Mixin that holds the twips geometry of a widget.
+class TwipsPlaced {
+public:
+    explicit TwipsPlaced(QWidget* self) : self_(self) {}
+    const TwipsRect& twips() const { return twips_; }
+    void setTwips(const TwipsRect& r);
+    void setTwips(int left, int top, int width, int height) { setTwips(TwipsRect{left, top, width, height}); }
+    void setTwipsLeft(int v) { auto r = twips_; r.left = v; setTwips(r); }
+    void setTwipsTop(int v) { auto r = twips_; r.top = v; setTwips(r); }
+    void setTwipsWidth(int v) { auto r = twips_; r.width = v; setTwips(r); }
+    void setTwipsHeight(int v) { auto r = twips_; r.height = v; setTwips(r); }
+
+private:
+    QWidget* self_;
+    TwipsRect twips_;
+};
+
+// An image control: shows its picture stretched to its size (or at its own size).
+class ImageControl : public QWidget, public TwipsPlaced {
+    Q_OBJECT
+public:
+    explicit ImageControl(const QString& name, QWidget* parent, bool stretch = true);
+    const QPixmap& picture() const { return picture_; }
+    void setPicture(const QPixmap& p);
+    bool stretch() const { return stretch_; }
+
+signals:
+    void mouseMoved(int button, QPointF twips);
+    void mouseReleased(int button, QPointF twips);
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QPixmap picture_;
+    bool stretch_;
+    bool pressed_ = false;
+};
+
+// A label: transparent unless told otherwise, with a fore colour the program reads back.
+class LabelControl : public QLabel, public TwipsPlaced {
+    Q_OBJECT
+public:
+    explicit LabelControl(const QString& name, QWidget* parent);
+    QColor foreColor() const { return foreColor_; }
+    void setForeColor(const QColor& c);
+    void setBackColor(const QColor& c); // makes the label opaque
+    QColor backColor() const { return backColor_; }
+
+signals:
+    void mouseMoved(int button, QPointF twips);
+    void mouseReleased(int button, QPointF twips);
+    void clicked();
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void applyPalette();
+    QColor foreColor_{Qt::black};
+    QColor backColor_;
+    bool pressed_ = false;
+};
+
+// A multi-line text box; read-only ones are for reading and scrolling only.
+class TextBoxControl : public QPlainTextEdit, public TwipsPlaced {
+    Q_OBJECT
+public:
+    TextBoxControl(const QString& name, QWidget* parent, bool readOnly);
+    // Line breaks as the program writes them (CR LF) are shown as line breaks.
+    void setText(const QString& text);
+    // The text with CR LF line breaks, as the program stores it.
+    QString text() const;
+    void setBackColor(const QColor& c);
+
+signals:
+    void mouseMoved(int button, QPointF twips);
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override;
+};
+
+// The colour of the reading panel's text boxes and of the boxes the user writes in.
+inline const QColor ReadingBoxColor(138, 193, 234);
+
+// Converts CR LF and lone CR to LF for showing, and back for storing.
+QString ToDisplayText(const QString& stored);
+QString ToStoredText(const QString& shown);
+
+} // namespace tessivar

@@ -1,0 +1,928 @@
+#include "casting/runemain.h"
+
+#include "casting/positionitems.h"
+#include "casting/uiseams.h"
+#include "casting/windows.h"
+#include "catalogue/cast.h"
+#include "catalogue/picturestyles.h"
+#include "catalogue/shared.h"
+#include "preferences/settingsstore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+
+namespace tessivar {
+
+namespace {
+
+RuneMain* g_main = nullptr;
+
+QFont Font(const QString& family, double points, bool bold = false, bool italic = false) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+// The nine Quick Instructions: item, text box, the text's file.
+struct QuickInstruction {
+    const char* item;
+    const char* caption;
+    const char* textBox;
+    const char* file;
+};
+constexpr QuickInstruction kInstructions[] = {
+    {"mnuInsOdin", "&Odins Rune", "txtHelpOdin", "odin"},
+    {"mnuInsThrRune", "&Three Rune Spread", "txtHelpThrRune", "threerune"},
+    {"mnuInsFiveRune", "&Five Rune Spread", "txtHelpFiveRune", "fiverune"},
+    {"mnuInsRuneCross", "&Runic Cross", "txtHelpRuneCross", "runecross"},
+    {"mnuInsThrLife", "Three &Life Spread", "txtHelpThrLife", "threelife"},
+    {"mnuInsRectification", "R&ectification Spread", "txtHelpRectification", "rectification"},
+    {"mnuInsYesNo", "Yes or &No Spread", "txtHelpYesNo", "yesno"},
+    {"mnuInsUseTessivar", "&Using Tessivar", "txtHelpUseTessivar", "usetessivar"},
+    {"mnuRuneHistory", "Histor&y of Runes", "txtRuneHistory", "runehistory"},
+};
+
+// The order in which the text boxes are hidden, which is also their stacking order.
+constexpr const char* kTextBoxes[] = {"txtHelpOdin",          "txtHelpThrRune",     "txtHelpRuneCross",
+                                      "txtHelpThrLife",       "txtHelpYesNo",       "txtHelpFiveRune",
+                                      "txtHelpUseTessivar",   "txtHelpRectification", "txtRuneHistory",
+                                      "txtSavedDescription"};
+
+QString HelpText(const char* file) {
+    QFile f(QStringLiteral(":/help/%1.txt").arg(QLatin1String(file)));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return ToStoredText(QString::fromUtf8(f.readAll()));
+}
+
+// The spread that owns an image which only one spread uses.
+const SpreadDefinition* OwnerOfImage(const QString& image) {
+    for (const auto* s : LabelledSpreads()) {
+        if (s->spread == SpreadNames::Rectification || s->spread == SpreadNames::FiveRune) continue;
+        for (const auto& p : s->positions)
+            if (p.image == image) return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RuneMain* MainWindow() { return g_main; }
+void SetMainWindow(RuneMain* window) { g_main = window; }
+
+void InstallFontSubstitutes() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+void RefreshSpreadPictures() {
+    if (g_main) g_main->RefreshSpreadPictures();
+}
+
+// ---------------------------------------------------------------------------------------
+// Controls of the window
+
+CastButton::CastButton(RuneMain* owner, QWidget* parent) : QPushButton(parent), owner_(owner) {
+    setObjectName(QStringLiteral("Command1"));
+    setText(QStringLiteral("Cast Runes"));
+}
+
+void CastButton::keyReleaseEvent(QKeyEvent* e) {
+    QPushButton::keyReleaseEvent(e);
+    if (e->isAutoRepeat()) return;
+    const int code = VirtualKeyCode(e);
+    if (code != 0) owner_->Command1_KeyUp(code, (e->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+}
+
+int VirtualKeyCode(const QKeyEvent* e) {
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return (keypad ? 96 : 48) + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+    // The "/" key, also when Shift makes it "?".
+    if (key == Qt::Key_Slash || key == Qt::Key_Question) return keypad ? 111 : 191;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
+    if (key == Qt::Key_Space) return 32;
+    // Digits typed with Shift on the main row arrive as their symbols.
+    static const QString shifted = QStringLiteral(")!@#$%^&*(");
+    const QString text = e->text();
+    if (text.size() == 1) {
+        const int i = shifted.indexOf(text[0]);
+        if (i >= 0) return 48 + i;
+    }
+    return 0;
+}
+
+MainSurface::MainSurface(RuneMain* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+    setObjectName(QStringLiteral("MainSurface"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MainSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    owner_->TileBackground(painter);
+}
+
+void MainSurface::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    owner_->Form_MouseMove();
+}
+
+void MainSurface::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void MainSurface::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+    owner_->Form_MouseUp(ButtonNumber(e->button()));
+}
+
+ReadingPanel::ReadingPanel(QWidget* parent) : QWidget(parent), TwipsPlaced(this) {
+    setObjectName(QStringLiteral("Picture1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ReadingPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+}
+
+bool RuneMain::Shown(const QAction* a) { return a && a->isVisible(); }
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("RuneMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    SetCaption(SpreadNames::Initial);
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    InstallFontSubstitutes();
+    surface_ = new MainSurface(this, this);
+    setCentralWidget(surface_);
+    Image2 = QPixmap(QStringLiteral(":/pictures/background.png"));
+    BuildMenus();
+    BuildControls();
+    TimerYesNo = new QTimer(this);
+    TimerYesNo->setObjectName(QStringLiteral("TimerYesNo"));
+    TimerYesNo->setInterval(10);
+    connect(TimerYesNo, &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
+    // The initial outer size, before the load applies the stored one.
+    resize(TwipsToPixels(9300), TwipsToPixels(6345));
+    setMinimumSize(TwipsToPixels(9420), TwipsToPixels(7035) - menuBar()->sizeHint().height());
+    if (!g_main) g_main = this;
+}
+
+RuneMain::~RuneMain() {
+    if (g_main == this) g_main = nullptr;
+}
+
+QAction* RuneMain::AddItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    a->setObjectName(name);
+    items_.insert(name, a);
+    return a;
+}
+
+QMenu* RuneMain::AddMenu(QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent ? parent->addMenu(caption) : new QMenu(caption, this);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    menus_.insert(name, m);
+    items_.insert(name, m->menuAction());
+    return m;
+}
+
+void RuneMain::BindItem(const QString& name, std::function<void()> handler) {
+    QAction* a = items_.value(name);
+    Q_ASSERT(a);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+void RuneMain::BuildMenus() {
+    // Menu bar: File, Positions, Spread, Help.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    menus_.insert(QStringLiteral("mnuFile"), file);
+    items_.insert(QStringLiteral("mnuFile"), file->menuAction());
+    AddItem(file, "mnuView", "&View the Runes");
+    AddItem(file, "mnuPrint", "&Print Spread");
+    AddItem(file, "mnuSave", "&Save Spread");
+    AddItem(file, "mnuLoad", "&Load Spread");
+    AddItem(file, "mnuSavedDetails", "Spread &Details")->setVisible(false);
+    AddItem(file, "mnuSep1", "-");
+    AddItem(file, "mnuSettings", "P&references");
+    AddItem(file, "mnuExit", "E&xit");
+
+    QMenu* positions = menuBar()->addMenu(QStringLiteral("&Positions"));
+    positions->setObjectName(QStringLiteral("mnuPositions"));
+    menus_.insert(QStringLiteral("mnuPositions"), positions);
+    items_.insert(QStringLiteral("mnuPositions"), positions->menuAction());
+    for (const auto& p : PositionItems()) AddItem(positions, p.item, p.caption);
+    positions->menuAction()->setVisible(false);
+
+    QMenu* spread = menuBar()->addMenu(QStringLiteral("&Spread"));
+    spread->setObjectName(QStringLiteral("mnuSpread"));
+    menus_.insert(QStringLiteral("mnuSpread"), spread);
+    items_.insert(QStringLiteral("mnuSpread"), spread->menuAction());
+    const std::pair<const char*, const char*> spreadItems[] = {
+        {"mnuOdin", "&Odins Rune"},          {"mnuThrRune", "&Three  Rune Spread"},
+        {"mnuFiveRune", "&Five Rune Spread"}, {"mnuRuneCrs", "&Runic Cross"},
+        {"mnuThrLife", "Three &Life Spread"}, {"mnuRectification", "Rectificatio&n Spread"},
+        {"mnuYesNo", "&Yes or No"}};
+    for (auto [name, caption] : spreadItems) AddItem(spread, name, caption);
+    AddItem(spread, "mnuSeparator", "-");
+    AddItem(spread, "mnuSpreadEditor", "Spread &Editor");
+    AddItem(spread, "mnuClipSep", "-");
+    AddItem(spread, "mnuClipboard", "&Copy Spread to Clipboard");
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    menus_.insert(QStringLiteral("mnuHelp"), help);
+    items_.insert(QStringLiteral("mnuHelp"), help->menuAction());
+    AddItem(help, "mnuContents", "&Contents");
+    QMenu* instruct = AddMenu(help, "mnuInstruct", "&Quick Instructions");
+    for (const auto& q : kInstructions) AddItem(instruct, q.item, q.caption);
+    AddItem(help, "mnuInfo", "&Info");
+    AddItem(help, "mnuAbout", "&About");
+
+    // The File popup: the menu bar again, with captions and a layout of its own.
+    QMenu* rt = AddMenu(nullptr, "mnuRTFile", "File");
+    AddItem(rt, "mnuRTView", "&View the Runes");
+    AddItem(rt, "mnuRTPrint", "&Print Spread");
+    AddItem(rt, "mnuRTSave", "&Save Spread");
+    AddItem(rt, "mnuRTLoad", "&Load Spread");
+    AddItem(rt, "mnuRTSettings", "P&references");
+    AddItem(rt, "mnuRTSep1", "-");
+    QMenu* rtSpread = AddMenu(rt, "mnuRTspread", "Sprea&d");
+    const std::pair<const char*, const char*> rtSpreadItems[] = {
+        {"mnuRTOdin", "&Odins Rune"},          {"mnuRTThrRune", "&Three Rune Spread"},
+        {"mnuRTFiveRune", "&Five Rune Spread"}, {"mnuRTRuneCrs", "&Runic Cross"},
+        {"mnuRTThrLife", "Three &Life Spread"}, {"mnuRTRectification", "Rectificatio&n Spread"},
+        {"mnuRTYesNo", "&Yes or No"}};
+    for (auto [name, caption] : rtSpreadItems) AddItem(rtSpread, name, caption);
+    AddItem(rtSpread, "mnuRTClipSep", "-");
+    AddItem(rtSpread, "mnuRTSavedDetails", "Spread &Details")->setVisible(false);
+    AddItem(rtSpread, "mnuRTSpreadEditor", "Spread &Editor");
+    AddItem(rtSpread, "mnuRTseparator2", "-");
+    AddItem(rtSpread, "mnuRTClipboard", "&Copy Spread to Clipboard");
+    QMenu* rtPositions = AddMenu(rt, "mnuRTPositions", "P&ositions");
+    for (const QString& item : PopupPositionOrder()) {
+        const PositionItem* p = PositionItemNamed(item);
+        AddItem(rtPositions, QString(item).insert(3, QStringLiteral("RT")), p->rtCaption);
+    }
+    rtPositions->menuAction()->setVisible(false);
+    AddItem(rt, "mnuRTSep2", "-");
+    QMenu* rtHelp = AddMenu(rt, "mnuRThelp", "&Help");
+    AddItem(rtHelp, "mnuRTContents", "&Contents");
+    QMenu* rtInstruct = AddMenu(rtHelp, "mnuRTInstruct", "&Quick Instructions");
+    for (const auto& q : kInstructions) AddItem(rtInstruct, QString::fromLatin1(q.item).insert(3, "RT"), q.caption);
+    AddItem(rtHelp, "mnuRTInfo", "&Info");
+    AddItem(rtHelp, "mnuRTAbout", "&About");
+    AddItem(rt, "mnuRTSep3", "-");
+    AddItem(rt, "mnuRTExit", "E&xit");
+
+    // The hidden menu that holds the interpretation popup.
+    QMenu* misc = AddMenu(nullptr, "mnuMisc", "Misc");
+    QMenu* interpretation = AddMenu(misc, "mnuInterpretation", "&Interpretation");
+    AddItem(interpretation, "mnuUpright", "Show &Upright");
+    AddItem(interpretation, "mnuDrawRune", "&Draw Another Rune");
+    AddItem(interpretation, "mnuSepMisc", "-");
+    AddItem(interpretation, "mnuCopySpread", "&Copy Spread to Clipboard");
+
+    // Each item and its popup twin run one handler.
+    auto bindBoth = [this](const QString& name, std::function<void()> handler) {
+        BindItem(name, handler);
+        const QString twin = QString(name).insert(3, QStringLiteral("RT"));
+        if (items_.contains(twin)) BindItem(twin, handler);
+    };
+    bindBoth("mnuView", [this] { mnuView_Click(); });
+    bindBoth("mnuPrint", [this] { mnuPrint_Click(); });
+    bindBoth("mnuSave", [this] { mnuSave_Click(); });
+    bindBoth("mnuLoad", [this] { mnuLoad_Click(); });
+    bindBoth("mnuSavedDetails", [this] { mnuSavedDetails_Click(); });
+    bindBoth("mnuSettings", [this] { mnuSettings_Click(); });
+    bindBoth("mnuExit", [this] { mnuExit_Click(); });
+    const std::pair<const char*, QString> spreads[] = {
+        {"mnuOdin", SpreadNames::Odin},           {"mnuThrRune", SpreadNames::ThreeRune},
+        {"mnuFiveRune", SpreadNames::FiveRune},   {"mnuRuneCrs", SpreadNames::RunicCross},
+        {"mnuThrLife", SpreadNames::ThreeLife},   {"mnuRectification", SpreadNames::Rectification},
+        {"mnuYesNo", SpreadNames::YesNo}};
+    for (const auto& [name, spreadName] : spreads) bindBoth(name, [this, s = spreadName] { ChooseSpread(s); });
+    bindBoth("mnuSpreadEditor", [this] { mnuSpreadEditor_Click(); });
+    bindBoth("mnuClipboard", [this] { mnuCopySpread_Click(); });
+    BindItem("mnuCopySpread", [this] { mnuCopySpread_Click(); });
+    for (const auto& p : PositionItems()) bindBoth(p.item, [this, item = p.item] { PositionItem_Click(item); });
+    for (const auto& q : kInstructions)
+        bindBoth(q.item, [this, item = QString::fromLatin1(q.item)] { QuickInstruction_Click(item); });
+    bindBoth("mnuContents", [this] { mnuContents_Click(); });
+    bindBoth("mnuInfo", [this] { mnuInfo_Click(); });
+    bindBoth("mnuAbout", [this] { mnuAbout_Click(); });
+    BindItem("mnuUpright", [this] { mnuUpright_Click(); });
+    BindItem("mnuDrawRune", [this] { mnuDrawRune_Click(); });
+    connect(spread, &QMenu::aboutToShow, this, &RuneMain::mnuSpread_Click);
+    connect(rtSpread, &QMenu::aboutToShow, this, &RuneMain::mnuSpread_Click);
+}
+
+void RuneMain::BuildControls() {
+    places_ = DesignPlaces();
+    const QFont labelFont = Font(QStringLiteral("MS Sans Serif"), 8.25, true);
+
+    Command1 = new CastButton(this, surface_);
+    Command1->place.setTwips(120, 5895, 1020, 360);
+    Command1->setDefault(false);
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &RuneMain::Command1_Click);
+
+    auto addImage = [this](const QString& name) {
+        auto* img = new ImageControl(name, surface_);
+        img->setTwips(places_.value(name));
+        img->hide();
+        images_.insert(name, img);
+        connect(img, &ImageControl::mouseMoved, this, [this, name] { PositionImage_MouseMove(name); });
+        connect(img, &ImageControl::mouseReleased, this,
+                [this, name](int button, QPointF) { PositionImage_MouseUp(name, button); });
+        return img;
+    };
+    auto addLabel = [this, &labelFont](const QString& name, const QString& caption, bool centred) {
+        auto* lbl = new LabelControl(name, surface_);
+        lbl->setTwips(places_.value(name));
+        lbl->setText(caption);
+        lbl->setFont(labelFont);
+        lbl->setWordWrap(true);
+        lbl->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        lbl->hide();
+        labels_.insert(name, lbl);
+        connect(lbl, &LabelControl::mouseMoved, this, &RuneMain::ReleasePin);
+        return lbl;
+    };
+
+    imgRune1 = addImage(QStringLiteral("imgRune1"));
+    for (const auto& spread : SpreadPositions()) {
+        const bool centred = spread.spread != SpreadNames::FiveRune && spread.spread != SpreadNames::Rectification;
+        for (const auto& p : spread.positions) {
+            if (!images_.contains(p.image)) addImage(p.image);
+            if (!p.label.isEmpty()) addLabel(p.label, p.caption, centred)->setForeColor(spread.base);
+        }
+    }
+
+    lblYesNo = new LabelControl(QStringLiteral("lblYesNo"), surface_);
+    lblYesNo->setTwips(places_.value(QStringLiteral("lblYesNo")));
+    lblYesNo->setFont(Font(QStringLiteral("Times New Roman"), 24, true, true));
+    lblYesNo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblYesNo->hide();
+    labels_.insert(QStringLiteral("lblYesNo"), lblYesNo);
+    connect(lblYesNo, &LabelControl::mouseMoved, this, &RuneMain::ReleasePin);
+
+    // The reading panel and its children.
+    Picture1 = new ReadingPanel(surface_);
+    Picture1->setTwips(places_.value(QStringLiteral("Picture1")));
+    Picture1->hide();
+    imgReadBak = new ImageControl(QStringLiteral("imgReadBak"), Picture1, false);
+    imgReadBak->setTwips(0, 0, 4200, 5700);
+    imgReadBak->setPicture(QPixmap(QStringLiteral(":/pictures/readingpanel.png")));
+    imgReadBak->hide();
+    imgIntrp = new ImageControl(QStringLiteral("imgIntrp"), Picture1);
+    imgIntrp->setTwips(120, 120, 800, 1050);
+    imgIntrp->hide();
+    lblRuneName = new LabelControl(QStringLiteral("lblRuneName"), Picture1);
+    lblRuneName->setTwips(375, 180, 3435, 495);
+    lblRuneName->setFont(Font(QStringLiteral("Times New Roman"), 18, true, true));
+    lblRuneName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblRuneName->hide();
+    lblMeaning = new LabelControl(QStringLiteral("lblMeaning"), Picture1);
+    lblMeaning->setTwips(720, 860, 2775, 375);
+    lblMeaning->setFont(Font(QStringLiteral("Times New Roman"), 12, true));
+    lblMeaning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblMeaning->hide();
+    lblInterp = new LabelControl(QStringLiteral("lblInterp"), Picture1);
+    lblInterp->setTwips(200, 1500, 3855, 4110);
+    lblInterp->setFont(Font(QStringLiteral("System"), 9.75, true));
+    lblInterp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInterp->setWordWrap(true);
+    lblInterp->hide();
+    for (auto* l : {lblRuneName, lblMeaning, lblInterp}) l->setForeColor(Colors::Black);
+    for (const char* name : kTextBoxes) {
+        auto* box = new TextBoxControl(QString::fromLatin1(name), Picture1, true);
+        box->setTwips(120, 105, 3990, 5505);
+        box->hide();
+        textBoxes_.insert(box->objectName(), box);
+        helpTexts_.append(box);
+    }
+    txtSavedDescription = textBoxes_.value(QStringLiteral("txtSavedDescription"));
+    txtSavedDescription->setFont(labelFont);
+    for (const auto& q : kInstructions) textBoxes_.value(QString::fromLatin1(q.textBox))->setText(HelpText(q.file));
+    connect(lblInterp, &LabelControl::mouseMoved, this, &RuneMain::lblInterp_MouseMove);
+    connect(imgIntrp, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
+    connect(imgReadBak, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
+    // Pictures at the back, then the labels, then the text boxes above them.
+    imgReadBak->lower();
+}
+
+// ---------------------------------------------------------------------------------------
+// The window's size, place and life
+
+double RuneMain::Width() const { return PixelsToTwips(frameGeometry().width()); }
+double RuneMain::Height() const { return PixelsToTwips(frameGeometry().height()); }
+double RuneMain::Left() const { return PixelsToTwips(frameGeometry().x()); }
+double RuneMain::Top() const { return PixelsToTwips(frameGeometry().y()); }
+
+void RuneMain::SetPlace(double left, double top, double width, double height) {
+    const int frameW = frameGeometry().width() - geometry().width();
+    const int frameH = frameGeometry().height() - geometry().height();
+    const int dx = geometry().x() - frameGeometry().x();
+    const int dy = geometry().y() - frameGeometry().y();
+    setGeometry(TwipsToPixels(left) + dx, TwipsToPixels(top) + dy, TwipsToPixels(width) - frameW,
+                TwipsToPixels(height) - frameH);
+}
+
+int RuneMain::WindowState() const {
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized) return 1;
+    if (s & Qt::WindowMaximized) return 2;
+    return 0;
+}
+
+double RuneMain::ScreenWidth() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().width()) : 0;
+}
+
+double RuneMain::ScreenHeight() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().height()) : 0;
+}
+
+QString RuneMain::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+void RuneMain::Form_Load() {
+    DefaultSpread = SettingsStore::Read(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
+    DefaultSaveDirectory = SettingsStore::Read(SettingsStore::KeyDefaultSaveDirectory, ProgramFolder());
+    const int state = SettingsStore::ReadInt16(SettingsStore::KeyWindowState, 2);
+    double width = SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420);
+    double height = SettingsStore::ReadNumber(SettingsStore::KeyWindowHeight, 7035);
+    double left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, (ScreenWidth() - Width()) / 2);
+    double top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, (ScreenHeight() - Height()) / 2);
+    if (width < 9420) width = 9420;
+    if (height < 7035) height = 7035;
+    if (left < 0) left = 360;
+    if (top < 0) top = 360;
+    // A maximized window keeps these as the place and size it returns to.
+    setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    if (state == 2) {
+        setWindowState(Qt::WindowNoState);
+        SetPlace(left, top, width, height);
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        SetPlace(left, top, width, height);
+    }
+    SetCaption(DefaultSpread);
+    SetPositionsMenu();
+    StyleIndex = SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0);
+    LoadPictureStyle();
+    if (!CommandLine.isEmpty()) OpenCommandLineFile(CommandLine);
+}
+
+void RuneMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void RuneMain::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+void RuneMain::Form_Resize() {
+    if (WindowState() == 1 || inResize_) return;
+    inResize_ = true;
+    HideSpreadControls();
+    // A normal window is never smaller than the minimum.
+    if (WindowState() == 0 && (Width() < 9420 || Height() < 7035)) {
+        const int frameW = frameGeometry().width() - width();
+        const int frameH = frameGeometry().height() - height();
+        resize(std::max(width(), TwipsToPixels(9420) - frameW), std::max(height(), TwipsToPixels(7035) - frameH));
+    }
+    const int W = static_cast<int>(std::max(Width(), 9420.0));
+    const int H = static_cast<int>(std::max(Height(), 7035.0));
+    Command1->place.setTwips(360, H - 360 - 1080, 1020, 360);
+    LayoutSpreads(W, H, places_);
+    ApplyLayout();
+    surface_->update();
+    ShowSpreadControls();
+    inResize_ = false;
+}
+
+void RuneMain::ApplyLayout() {
+    for (auto it = places_.cbegin(); it != places_.cend(); ++it) {
+        if (it.key() == QLatin1String("Picture1")) {
+            Picture1->setTwips(it.value());
+        } else if (ImageControl* img = images_.value(it.key())) {
+            img->setTwips(it.value());
+        } else if (LabelControl* lbl = labels_.value(it.key())) {
+            lbl->setTwips(it.value());
+        }
+    }
+}
+
+void RuneMain::TileBackground(QPainter& painter) {
+    TileWidth = static_cast<std::int16_t>(PixelsToTwips(Image2.width()));
+    TileHeight = static_cast<std::int16_t>(PixelsToTwips(Image2.height()));
+    if (Image2.isNull() || TileWidth <= 0 || TileHeight <= 0) return;
+    // Rows from the top, each from the left, out to the window's outer size.
+    for (double y = 0; y < Height(); y += TileHeight)
+        for (double x = 0; x < Width(); x += TileWidth)
+            painter.drawPixmap(TwipsToPixels(x), TwipsToPixels(y), Image2);
+}
+
+void RuneMain::HideSpreadControls() {
+    if (SpreadShown != 1) return;
+    const SpreadDefinition* s = SpreadOf(Caption());
+    if (!s) return;
+    for (const auto& p : s->positions) {
+        images_.value(p.image)->hide();
+        if (auto* l = labels_.value(p.label)) l->hide();
+    }
+}
+
+void RuneMain::ShowSpreadControls() {
+    if (SpreadShown != 1) return;
+    const SpreadDefinition* s = SpreadOf(Caption());
+    if (!s) return;
+    for (const auto& p : s->positions) {
+        images_.value(p.image)->show();
+        if (auto* l = labels_.value(p.label)) l->show();
+    }
+}
+
+void RuneMain::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+void RuneMain::Form_Unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    for (QWidget* w : {Windows::HelpInfo.data(), Windows::Information.data(), Windows::TimerForm.data(),
+                       Windows::RuneDescript.data(), Windows::Settings.data()})
+        if (w) w->close();
+    int saved = WindowState();
+    double width = Width(), height = Height(), left = Left(), top = Top();
+    if (saved == 1) {
+        saved = 0;
+        setWindowState(Qt::WindowNoState);
+        width = 9420;
+        height = 7035;
+        left = (ScreenWidth() - width) / 2;
+        top = (ScreenHeight() - height) / 2;
+    }
+    if (WindowState() == 2) {
+        width = 9420;
+        height = 7035;
+        left = (ScreenWidth() - 9420) / 2;
+        top = (ScreenHeight() - 7035) / 2;
+    }
+    SettingsStore::Write(SettingsStore::KeyWindowState, SettingsStore::FromNumber(saved));
+    SettingsStore::Write(SettingsStore::KeyWindowWidth, SettingsStore::FromNumber(width));
+    SettingsStore::Write(SettingsStore::KeyWindowHeight, SettingsStore::FromNumber(height));
+    SettingsStore::Write(SettingsStore::KeyWindowLeft, SettingsStore::FromNumber(left));
+    SettingsStore::Write(SettingsStore::KeyWindowTop, SettingsStore::FromNumber(top));
+    // Any window still open ends with the program.
+    TimerYesNo->stop();
+    QCoreApplication::quit();
+}
+
+void RuneMain::mnuExit_Click() {
+    for (QWidget* w : {Windows::HelpInfo.data(), Windows::TimerForm.data()})
+        if (w) w->close();
+    close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Spreads
+
+void RuneMain::ChooseSpread(const QString& spread) {
+    Item("mnuSavedDetails")->setVisible(false);
+    Item("mnuRTSavedDetails")->setVisible(false);
+    SetCaption(spread);
+    SetPositionsMenu();
+    ClearSpreadDisplay();
+    ClearSpreadRunes();
+}
+
+void RuneMain::mnuSpread_Click() {
+    const bool shown = SpreadShown == 1;
+    Item("mnuClipboard")->setEnabled(shown);
+    Item("mnuRTClipboard")->setEnabled(shown);
+    HoverLock = 10;
+}
+
+void RuneMain::SetPositionsMenu() {
+    lblYesNo->hide();
+    const QString caption = Caption();
+    if (caption == SpreadNames::Initial || IsSingleRuneSpread(caption)) {
+        Item("mnuPositions")->setVisible(false);
+        Item("mnuRTPositions")->setVisible(false);
+        return;
+    }
+    if (!IsSpreadName(caption)) return;
+    Item("mnuPositions")->setVisible(true);
+    Item("mnuRTPositions")->setVisible(true);
+    for (const auto& p : PositionItems()) {
+        const bool visible = p.visibleFor.contains(caption);
+        Item(p.item)->setVisible(visible);
+        Item(QString(p.item).insert(3, QStringLiteral("RT")))->setVisible(visible);
+    }
+}
+
+void RuneMain::ClearSpreadDisplay() {
+    lblYesNo->hide();
+    imgRune1->hide();
+    HideReadingPanel();
+    for (auto it = images_.cbegin(); it != images_.cend(); ++it) it.value()->hide();
+    for (auto it = labels_.cbegin(); it != labels_.cend(); ++it) it.value()->hide();
+    HideHelpTexts();
+    SpreadShown = 0;
+}
+
+void RuneMain::ResetPositionLabels() {
+    for (const auto* s : LabelledSpreads())
+        for (const auto& p : s->positions) labels_.value(p.label)->setForeColor(s->base);
+    HideHelpTexts();
+}
+
+void RuneMain::LabelHighlight(const SpreadDefinition& spread, int position) {
+    for (int i = 0; i < static_cast<int>(spread.positions.size()); ++i)
+        labels_.value(spread.positions[i].label)->setForeColor(i == position ? spread.highlight : spread.base);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading panel
+
+void RuneMain::HideReadingPanel() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture1, imgReadBak, imgIntrp, lblRuneName, lblMeaning,
+                                                      lblInterp})
+        w->hide();
+}
+
+void RuneMain::ShowReadingPanel() {
+    for (QWidget* w : std::initializer_list<QWidget*>{imgIntrp, imgReadBak, lblInterp, lblRuneName, lblMeaning,
+                                                      Picture1})
+        w->show();
+}
+
+void RuneMain::ShowPositionPanel() {
+    ShowReadingPanel();
+    lblMeaning->hide();
+    imgIntrp->hide();
+    Picture1->show();
+}
+
+void RuneMain::HideHelpTexts() {
+    for (auto* box : helpTexts_) box->hide();
+}
+
+void RuneMain::ShowPositionReading(Reader reader) {
+    const ReaderInfo& info = ReaderOf(reader);
+    ImageControl* image = images_.value(QLatin1String(info.image));
+    const int s = SpreadRune[info.position];
+    if (IsRuneState(s)) {
+        lblRuneName->setText(RuneNames[s]);
+        lblMeaning->setText(RuneKeywords[s]);
+        lblInterp->setText(RuneInterpretations[s]);
+    }
+    image->show();
+    imgIntrp->setPicture(image->picture());
+    ShowReadingPanel();
+}
+
+// ---------------------------------------------------------------------------------------
+// Cast and display
+
+void RuneMain::SetPositionPicture(ImageControl* image, int state) {
+    if (IsRuneState(state)) image->setPicture(Image1[state]);
+}
+
+void RuneMain::Command1_Click() {
+    Item("mnuSavedDetails")->setVisible(false);
+    Item("mnuRTSavedDetails")->setVisible(false);
+    SavedDescription.clear();
+    ShuffleRunes();
+    DisplaySpread();
+    ResetPositionLabels();
+    SpreadShown = 1;
+    HoverLock = 0;
+}
+
+void RuneMain::DisplaySpread() {
+    HideReadingPanel();
+    const QString caption = Caption();
+    if (caption == SpreadNames::Initial || IsSingleRuneSpread(caption)) {
+        SetPositionPicture(imgRune1, SpreadRune[0]);
+        imgRune1->show();
+        if (caption == SpreadNames::YesNo) {
+            Command1->setEnabled(false);
+            TimerYesNo->stop();
+            lblYesNo->hide();
+            lblYesNo->setForeColor(Colors::Black);
+            const int s = SpreadRune[0];
+            if (IsRuneState(s))
+                lblYesNo->setText(IsUprightReversible(s) ? QStringLiteral("Yes")
+                                  : IsReversed(s)        ? QStringLiteral("No")
+                                                         : QStringLiteral("Draw another Rune"));
+            TimerYesNo->start();
+        }
+    } else if (const SpreadDefinition* spread = SpreadOf(caption)) {
+        for (int p = 0; p < static_cast<int>(spread->positions.size()); ++p) {
+            ImageControl* image = images_.value(spread->positions[p].image);
+            SetPositionPicture(image, SpreadRune[p]);
+            image->show();
+        }
+        for (const auto& p : spread->positions) labels_.value(p.label)->show();
+    }
+    if (Shown(Item("mnuSavedDetails"))) {
+        Picture1->show();
+        imgReadBak->show();
+        txtSavedDescription->show();
+    }
+}
+
+void RuneMain::TimerYesNo_Timer() {
+    ++FadeTicks;
+    if (FadeTicks <= 15) return;
+    lblYesNo->show();
+    FadeLevel += 17;
+    if (FadeLevel > 255) {
+        FadeLevel = 0;
+        FadeTicks = 0;
+        TimerYesNo->stop();
+        Command1->setEnabled(true);
+        // The focus goes back to "Cast Runes" only when the window can take it now.
+        if (isVisible() && !unloading_) Command1->setFocus();
+        return;
+    }
+    const int s = SpreadRune[0];
+    if (!IsRuneState(s)) return;
+    const int L = FadeLevel;
+    lblYesNo->setForeColor(IsUprightReversible(s) ? QColor(0, L, 0) : IsReversed(s) ? QColor(L, 0, 0) : QColor(0, 0, L));
+}
+
+// ---------------------------------------------------------------------------------------
+// Pointer
+
+void RuneMain::PositionImage_MouseMove(const QString& image) {
+    if (HoverLock == 10) return;
+    HideHelpTexts();
+    const ReaderInfo* reader = ReaderOfImage(image);
+    if (!reader) return;
+    ShowPositionReading(reader->reader);
+    if (reader->reader == Reader::Rune1) {
+        HideHelpTexts();
+        return;
+    }
+    const SpreadDefinition* spread = OwnerOfImage(image);
+    if (!spread) {
+        // The Five Rune images serve two spreads; the caption says whose labels to colour.
+        if (Caption() == SpreadNames::FiveRune) spread = SpreadOf(SpreadNames::FiveRune);
+        else if (Caption() == SpreadNames::Rectification) spread = SpreadOf(SpreadNames::Rectification);
+    }
+    if (spread) LabelHighlight(*spread, reader->position);
+}
+
+void RuneMain::ReleasePin() { HoverLock = 0; }
+
+void RuneMain::Form_MouseMove() { ReleasePin(); }
+
+void RuneMain::lblInterp_MouseMove() {
+    if (HoverLock != 10 && Shown(lblMeaning)) HideReadingPanel();
+}
+
+void RuneMain::imgIntrp_MouseMove() {
+    if (HoverLock == 10 || !Shown(lblMeaning)) return;
+    for (const auto* box : helpTexts_)
+        if (Shown(box)) return;
+    HideReadingPanel();
+    HideHelpTexts();
+}
+
+// ---------------------------------------------------------------------------------------
+// Positions menu and Quick Instructions
+
+void RuneMain::PositionItem_Click(const QString& item) {
+    const PositionItem* p = PositionItemNamed(item);
+    if (!p) return;
+    HoverLock = 10;
+    ResetPositionLabels();
+    for (const auto& [label, colour] : p->highlights) labels_.value(label)->setForeColor(colour);
+    lblRuneName->setText(p->title);
+    ShowPositionPanel();
+    lblInterp->setText(ToDisplayText(p->explanation));
+}
+
+void RuneMain::QuickInstruction_Click(const QString& item) {
+    const QuickInstruction* q = nullptr;
+    for (const auto& i : kInstructions)
+        if (item == QLatin1String(i.item)) q = &i;
+    if (!q) return;
+    HoverLock = 10;
+    ResetPositionLabels();
+    HideHelpTexts();
+    Picture1->show();
+    if (!Shown(imgReadBak)) imgReadBak->show();
+    TextBoxControl* box = textBoxes_.value(QLatin1String(q->textBox));
+    box->show();
+    box->moveCursor(QTextCursor::Start);
+    box->ensureCursorVisible();
+    imgIntrp->hide();
+}
+
+// ---------------------------------------------------------------------------------------
+// Snapshot and style refresh
+
+void RuneMain::BackupSpread() {
+    for (int p = 0; p < 6; ++p) SavedRune[p] = SpreadRune[p];
+    Item("mnuSpread")->setEnabled(false);
+}
+
+void RuneMain::RestoreSpread() {
+    Command1->setEnabled(true);
+    Item("mnuSpread")->setEnabled(true);
+    const QString caption = Caption();
+    if (caption == SpreadNames::Initial || IsSingleRuneSpread(caption)) {
+        SpreadRune[0] = SavedRune[0];
+        SetPositionPicture(imgRune1, SpreadRune[0]);
+        ShowRune1Reading();
+        if (caption == SpreadNames::YesNo) {
+            lblYesNo->hide();
+            lblYesNo->setForeColor(Colors::Black);
+            const int s = SpreadRune[0];
+            lblYesNo->setText(IsUprightReversible(s) ? QStringLiteral("Yes")
+                              : IsReversed(s)        ? QStringLiteral("No")
+                                                     : QStringLiteral("Draw another Rune"));
+            if (SpreadShown == 1) TimerYesNo->start();
+        }
+    } else if (IsSpreadName(caption)) {
+        // Readers and labels in the order each spread redraws them.
+        struct Redraw {
+            QString spread;
+            int elements;
+            std::vector<Reader> readers;
+        };
+        using R = Reader;
+        static const std::vector<Redraw> redraws = {
+            {SpreadNames::ThreeRune, 3, {R::ThrRuneAct, R::ThrRuneChal, R::ThrRuneOvr}},
+            {SpreadNames::RunicCross, 6, {R::RcChal, R::RcFound, R::RcFuture, R::RcNow, R::RcOut, R::RcPast}},
+            {SpreadNames::ThreeLife,
+             5,
+             {R::ThrLfBirth, R::ThrLfFutInc, R::ThrLfFutLf, R::ThrLfPastInc, R::ThrLfPresent}},
+            {SpreadNames::FiveRune,
+             6,
+             {R::FiveRuneOvr, R::FiveRuneChal, R::FiveRuneAct, R::FiveRuneSac, R::FiveRuneOut}},
+            {SpreadNames::Rectification,
+             6,
+             {R::FiveRuneOvr, R::FiveRuneChal, R::FiveRuneAct, R::FiveRuneSac, R::FiveRuneOut}},
+        };
+        imgRune1->hide();
+        for (const auto& r : redraws) {
+            if (r.spread != caption) continue;
+            for (int p = 0; p < r.elements; ++p) SpreadRune[p] = SavedRune[p];
+            for (Reader reader : r.readers) ShowPositionReading(reader);
+            for (const auto& p : SpreadOf(caption)->positions) labels_.value(p.label)->show();
+        }
+    }
+    HideReadingPanel();
+    if (SpreadShown == 0) ClearSpreadDisplay();
+}
+
+void RuneMain::RefreshSpreadPictures() {
+    const QString caption = Caption();
+    if (IsSingleRuneSpread(caption)) {
+        SetPositionPicture(imgRune1, SpreadRune[0]);
+        if (Shown(imgIntrp)) imgIntrp->setPicture(imgRune1->picture());
+        return;
+    }
+    const SpreadDefinition* spread = SpreadOf(caption);
+    if (!spread) return;
+    int noted = 0;
+    for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
+        if (SamePicture(imgIntrp->picture(), images_.value(spread->positions[k].image)->picture())) noted = k;
+    for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
+        SetPositionPicture(images_.value(spread->positions[k].image), SpreadRune[k]);
+    if (IsRuneState(SpreadRune[noted])) imgIntrp->setPicture(Image1[SpreadRune[noted]]);
+}
+
+void RuneMain::OpenPopup(QMenu* menu, const QPoint& globalPos) { Seams().popup(menu, globalPos); }
+
+} // namespace tessivar

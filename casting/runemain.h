@@ -1,0 +1,238 @@
+#pragma once
+// The main window: menu bar, "Cast Runes", the spread area and the reading panel over a
+// tiled starry background. Its handlers are named by control and event, as
+// mnuSave_Click() for File > Save Spread; the handlers of each subsystem live in that
+// subsystem's folder.
+#include "casting/controls.h"
+#include "casting/spreadlayout.h"
+#include "casting/spreadpositions.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+class QMenu;
+class QAction;
+
+namespace tessivar {
+
+class RuneMain;
+
+// The "Cast Runes" button; its key releases are the main window's keyboard.
+class CastButton : public QPushButton {
+    Q_OBJECT
+public:
+    CastButton(RuneMain* owner, QWidget* parent);
+    TwipsPlaced place{this};
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    RuneMain* owner_;
+};
+
+// The window's own surface: paints the tiles and reports pointer events that reach the
+// bare window.
+class MainSurface : public QWidget {
+    Q_OBJECT
+public:
+    MainSurface(RuneMain* owner, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    RuneMain* owner_;
+};
+
+// The reading panel: a black box that shows one reading, explanation or text at a time.
+class ReadingPanel : public QWidget, public TwipsPlaced {
+    Q_OBJECT
+public:
+    explicit ReadingPanel(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Key code of a released key as the keyboard handlers know it (73 for I, 97 for keypad 1,
+// 112 for F1, 191 for "/"), or 0.
+int VirtualKeyCode(const QKeyEvent* e);
+
+class RuneMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit RuneMain(QWidget* parent = nullptr);
+    ~RuneMain() override;
+
+    // --- The window as a whole ------------------------------------------------------
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // Outer size and place in twips (frame, title bar and menu bar included).
+    double Width() const;
+    double Height() const;
+    double Left() const;
+    double Top() const;
+    void SetPlace(double left, double top, double width, double height);
+    // 0 normal, 1 minimized, 2 maximized.
+    int WindowState() const;
+    static double ScreenWidth();
+    static double ScreenHeight();
+    static QString ProgramFolder();
+
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload(); // the close: other windows, the window keys, the end of the program
+    void TileBackground(QPainter& painter);
+    void HideSpreadControls();
+    void ShowSpreadControls();
+    void ApplyLayout();
+
+    // Window-level values.
+    QString DefaultSpread;
+    QString DefaultSaveDirectory;
+    std::int16_t TileWidth = 0;
+    std::int16_t TileHeight = 0;
+    std::int16_t HoverLock = 0;
+    QString LoadedSpreadName;
+    QString SavedDescription;
+    int FadeTicks = 0;
+    int FadeLevel = 0;
+
+    // --- Controls ---------------------------------------------------------------------
+    CastButton* Command1 = nullptr;
+    QTimer* TimerYesNo = nullptr;
+    QPixmap Image2; // the background tile
+    ReadingPanel* Picture1 = nullptr;
+    ImageControl* imgReadBak = nullptr;
+    ImageControl* imgIntrp = nullptr;
+    LabelControl* lblRuneName = nullptr;
+    LabelControl* lblMeaning = nullptr;
+    LabelControl* lblInterp = nullptr;
+    TextBoxControl* txtSavedDescription = nullptr;
+    ImageControl* imgRune1 = nullptr;
+    LabelControl* lblYesNo = nullptr;
+
+    ImageControl* Image(const QString& name) const { return images_.value(name); }
+    LabelControl* Label(const QString& name) const { return labels_.value(name); }
+    TextBoxControl* TextBox(const QString& name) const { return textBoxes_.value(name); }
+    // Every menu item and menu, by its name (mnuSave, mnuRTFile, ...).
+    QAction* Item(const QString& name) const { return items_.value(name); }
+    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    // The ten text boxes of the reading panel, in the order HideHelpTexts hides them.
+    const QList<TextBoxControl*>& HelpTexts() const { return helpTexts_; }
+
+    // A control counts as shown when its own visible flag is set, whatever its container's.
+    static bool Shown(const QWidget* w) { return w && !w->isHidden(); }
+    static bool Shown(const QAction* a);
+
+    // --- Spreads ----------------------------------------------------------------------
+    void ChooseSpread(const QString& spread); // the Click of a spread item
+    void mnuSpread_Click();                   // the Spread menu (or its popup twin) opens
+    void SetPositionsMenu();
+    void ClearSpreadDisplay();
+    void ResetPositionLabels();
+
+    // --- Reading panel ----------------------------------------------------------------
+    void HideReadingPanel();
+    void ShowReadingPanel();
+    void ShowPositionPanel();
+    void HideHelpTexts();
+    void ShowPositionReading(Reader reader);
+    void ShowRune1Reading() { ShowPositionReading(Reader::Rune1); }
+
+    // --- Cast and display -------------------------------------------------------------
+    void Command1_Click();
+    void DisplaySpread();
+    void TimerYesNo_Timer();
+    // Sets a position image to Image1 of its state; a value outside 0..40 keeps the picture.
+    void SetPositionPicture(ImageControl* image, int state);
+
+    // --- Pointer ----------------------------------------------------------------------
+    void PositionImage_MouseMove(const QString& image);
+    void ReleasePin(); // pointer over a position label, the answer or the bare window
+    void lblInterp_MouseMove();
+    void imgIntrp_MouseMove(); // also imgReadBak
+    void PositionImage_MouseUp(const QString& image, int button);
+    void Form_MouseMove();
+    void Form_MouseUp(int button);
+
+    // --- Positions menu and Quick Instructions ------------------------------------------
+    void PositionItem_Click(const QString& item);     // mnuOverview .. mnuKnowledge
+    void QuickInstruction_Click(const QString& item); // mnuInsOdin .. mnuRuneHistory
+
+    // --- Snapshot ---------------------------------------------------------------------
+    void BackupSpread();
+    void RestoreSpread();
+    void RefreshSpreadPictures();
+
+    // --- Popups, keys and the clipboard ---------------------------------------------------
+    void Command1_KeyUp(int keyCode, int shift);
+    void PrepareInterpretationMenu();
+    void PrepareUprightMenu(std::int16_t position);
+    void SetUprightCaption();
+    void mnuUpright_Click();
+    void mnuDrawRune_Click();
+    void mnuCopySpread_Click();
+    void OpenPopup(QMenu* menu, const QPoint& globalPos);
+
+    // --- Spread records -----------------------------------------------------------------
+    void mnuSave_Click();
+    void mnuLoad_Click();
+    void mnuSavedDetails_Click();
+    void OpenCommandLineFile(const QString& commandLine);
+    void mnuPrint_Click();
+
+    // --- Spread editor ------------------------------------------------------------------
+    void mnuSpreadEditor_Click();
+
+    // --- Preferences and auxiliary windows ----------------------------------------------
+    void mnuSettings_Click();
+    void mnuView_Click();
+    void mnuAbout_Click();
+    void mnuInfo_Click();
+    void mnuContents_Click();
+    void mnuExit_Click();
+
+    // The command line the program was started with (arguments joined by single blanks).
+    QString CommandLine;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    void BindItem(const QString& name, std::function<void()> handler);
+    void LabelHighlight(const SpreadDefinition& spread, int position);
+
+    MainSurface* surface_ = nullptr;
+    QHash<QString, ImageControl*> images_;
+    QHash<QString, LabelControl*> labels_;
+    QHash<QString, TextBoxControl*> textBoxes_;
+    QList<TextBoxControl*> helpTexts_;
+    QHash<QString, QAction*> items_;
+    QHash<QString, QMenu*> menus_;
+    ControlPlaces places_;
+    bool unloading_ = false;
+    bool inResize_ = false;
+};
+
+// The main window of the run, once the splash has created it.
+RuneMain* MainWindow();
+void SetMainWindow(RuneMain* window);
+
+// Installs close faces for the fonts the windows name ("MS Sans Serif", "System", ...).
+void InstallFontSubstitutes();
+
+} // namespace tessivar

@@ -1,0 +1,42 @@
+#include "catalogue/shared.h"
+
+namespace tessivar {
+
+std::array<RuneState, RuneStateCount> SpreadRune{};
+std::int16_t SpreadShown = 0;
+std::int16_t StyleIndex = 0;
+PictureArray Image1;
+
+QPixmap& PictureArray::operator[](int state) {
+    if (!pictures_) pictures_ = new std::array<QPixmap, RuneStateCount>();
+    return (*pictures_)[static_cast<std::size_t>(state)];
+}
+
+void PictureArray::clear() {
+    if (pictures_)
+        for (auto& p : *pictures_) p = QPixmap();
+}
+std::int16_t MenuRune = 0;
+std::int16_t MenuPosition = 0;
+std::int16_t ReturnToCast = 0;
+std::array<RuneState, 6> SavedRune{};
+std::array<std::array<QString, 6>, 6> EditedSpreads;
+std::int16_t RememberEdits = 0;
+QString SpreadBeforeEdit;
+std::int16_t SpreadShownBeforeEdit = 0;
+
+void ResetSharedState() {
+    SpreadRune.fill(0);
+    SpreadShown = 0;
+    StyleIndex = 0;
+    Image1.clear();
+    MenuRune = MenuPosition = ReturnToCast = 0;
+    SavedRune.fill(0);
+    for (auto& row : EditedSpreads)
+        for (auto& s : row) s.clear();
+    RememberEdits = 0;
+    SpreadBeforeEdit.clear();
+    SpreadShownBeforeEdit = 0;
+}
+
+} // namespace tessivar
