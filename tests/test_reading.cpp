@@ -1,0 +1,386 @@
+// The road of a cast and of a reading on the real main window.
+#include "casting/positionitems.h"
+#include "catalogue/cast.h"
+#include "mainwindow_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+using namespace tessivar;
+using namespace tessivar::testing;
+
+namespace {
+
+QStringList ShownSpreadControls(RuneMain& w) {
+    QStringList shown;
+    for (auto* c : w.findChildren<QWidget*>()) {
+        const QString n = c->objectName();
+        if ((n.startsWith("img") || n.startsWith("lbl")) && c->parentWidget() != w.Picture1 && RuneMain::Shown(c))
+            shown << n;
+    }
+    shown.sort();
+    return shown;
+}
+
+QStringList Expected(const QString& caption) {
+    QStringList names;
+    if (const SpreadDefinition* s = SpreadOf(caption))
+        for (const auto& p : s->positions) {
+            names << p.image;
+            if (!p.label.isEmpty()) names << p.label;
+        }
+    if (caption == SpreadNames::Initial) names << "imgRune1";
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestReading : public QObject {
+    Q_OBJECT
+    MainWindowFixture f;
+    SequenceRandom fixed{{0.37, 0.81, 0.12, 0.55, 0.93, 0.02, 0.66}};
+
+private slots:
+    void init() {
+        f.make();
+        SetCastRandomSource(&fixed);
+    }
+    void cleanup() { SetCastRandomSource(nullptr); }
+
+    void castShowsExactlyTheSpread_data() {
+        QTest::addColumn<QString>("caption");
+        for (const QString& s : AllSpreadNames()) QTest::newRow(qPrintable(s)) << s;
+        QTest::newRow("Tessivar") << SpreadNames::Initial;
+        QTest::newRow("no spread") << QStringLiteral("My own reading");
+    }
+    void castShowsExactlyTheSpread() {
+        QFETCH(QString, caption);
+        RuneMain& w = *f.window;
+        w.SetCaption(caption);
+        w.Command1_Click();
+        QCOMPARE(int(SpreadShown), 1);
+        QCOMPARE(int(w.HoverLock), 0);
+        QCOMPARE(ShownSpreadControls(w), Expected(caption));
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        // Every shown rune is the very picture of its state.
+        if (const SpreadDefinition* s = SpreadOf(caption))
+            for (int p = 0; p < int(s->positions.size()); ++p)
+                QVERIFY(SamePicture(w.Image(s->positions[p].image)->picture(), Image1[SpreadRune[p]]));
+        QCOMPARE(w.Command1->isEnabled(), caption != SpreadNames::YesNo);
+    }
+
+    void choosingASpreadEmptiesIt() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::RunicCross);
+        w.Command1_Click();
+        w.Item("mnuSavedDetails")->setVisible(true);
+        w.ChooseSpread(SpreadNames::RunicCross);
+        QCOMPARE(int(SpreadShown), 0);
+        QVERIFY(ShownSpreadControls(w).isEmpty());
+        for (auto v : SpreadRune) QCOMPARE(int(v), 0);
+        QVERIFY(!RuneMain::Shown(w.Item("mnuSavedDetails")));
+    }
+
+    void positionsMenuFollowsTheSpread_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("odin") << SpreadNames::Odin << QStringList();
+        QTest::newRow("three") << SpreadNames::ThreeRune << QStringList{"mnuOverview", "mnuThrRuneChal", "mnuAction"};
+        QTest::newRow("five") << SpreadNames::FiveRune
+                              << QStringList{"mnuOverview", "mnuThrRuneChal", "mnuAction", "mnuSacrifice", "mnuOutcome"};
+        QTest::newRow("cross") << SpreadNames::RunicCross
+                               << QStringList{"mnuPast", "mnuNow", "mnuFuture", "mnuFoundation", "mnuChallenge",
+                                              "mnuOutcome"};
+        QTest::newRow("rectification")
+            << SpreadNames::Rectification
+            << QStringList{"mnuOverviewRectify", "mnuThoughts", "mnuCorrection", "mnuExpectations", "mnuKnowledge"};
+    }
+    void positionsMenuFollowsTheSpread() {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, items);
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::FiveRune);
+        w.ChooseSpread(caption);
+        QCOMPARE(RuneMain::Shown(w.Item("mnuPositions")), !items.isEmpty());
+        QCOMPARE(RuneMain::Shown(w.Item("mnuRTPositions")), !items.isEmpty());
+        if (items.isEmpty()) return;
+        QStringList visible, visibleRT;
+        for (QAction* a : w.Menu("mnuPositions")->actions())
+            if (a->isVisible()) visible << a->objectName();
+        for (QAction* a : w.Menu("mnuRTPositions")->actions())
+            if (a->isVisible()) visibleRT << a->objectName().remove(3, 2);
+        QCOMPARE(visible, items);
+        QCOMPARE(visibleRT, items);
+    }
+
+    void hoverReadsAndHighlights_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("position");
+        for (const auto& s : SpreadPositions())
+            for (int p = 0; p < int(s.positions.size()); ++p)
+                QTest::addRow("%s %d", qPrintable(s.spread), p) << s.spread << p;
+    }
+    void hoverReadsAndHighlights() {
+        QFETCH(QString, caption);
+        QFETCH(int, position);
+        RuneMain& w = *f.window;
+        w.ChooseSpread(caption);
+        w.Command1_Click();
+        const SpreadDefinition* s = SpreadOf(caption);
+        const SpreadPosition& pos = s->positions[position];
+        w.PositionImage_MouseMove(pos.image);
+        const int state = SpreadRune[position];
+        QCOMPARE(w.lblRuneName->text(), RuneNames[state]);
+        QCOMPARE(w.lblMeaning->text(), RuneKeywords[state]);
+        QCOMPARE(w.lblInterp->text(), RuneInterpretations[state]);
+        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[state]));
+        QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.imgIntrp) && RuneMain::Shown(w.lblMeaning));
+        for (int p = 0; p < int(s->positions.size()); ++p) {
+            if (s->positions[p].label.isEmpty()) continue;
+            QCOMPARE(w.Label(s->positions[p].label)->foreColor(), p == position ? s->highlight : s->base);
+        }
+        // The spread that shares the images keeps its labels as they were.
+        if (caption == SpreadNames::Rectification)
+            for (const auto& p : SpreadOf(SpreadNames::FiveRune)->positions)
+                QCOMPARE(w.Label(p.label)->foreColor(), Colors::Magenta);
+    }
+
+    void hoverLockAndRelease() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::ThreeRune);
+        w.Command1_Click();
+        w.PositionItem_Click("mnuOverview");
+        QCOMPARE(int(w.HoverLock), 10);
+        const QString title = w.lblRuneName->text();
+        w.PositionImage_MouseMove("imgThrRuneAct");
+        QCOMPARE(w.lblRuneName->text(), title);
+        w.Label("lblThrRuneChal")->mouseMoved(0, {});
+        QCOMPARE(int(w.HoverLock), 0);
+        w.PositionImage_MouseMove("imgThrRuneAct");
+        QCOMPARE(w.lblRuneName->text(), RuneNames[SpreadRune[2]]);
+        // Moving from the reading onto the panel hides it; the highlight stays.
+        w.imgIntrp_MouseMove();
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QCOMPARE(w.Label("lblThrRuneAct")->foreColor(), Colors::White);
+    }
+
+    void panelKeepsTextsWhenPointerMovesOntoIt() {
+        RuneMain& w = *f.window;
+        w.QuickInstruction_Click("mnuInsUseTessivar");
+        w.HoverLock = 0;
+        w.imgIntrp_MouseMove();
+        w.lblInterp_MouseMove();
+        QVERIFY(RuneMain::Shown(w.Picture1));
+        QVERIFY(RuneMain::Shown(w.TextBox("txtHelpUseTessivar")));
+        w.PositionItem_Click("mnuNow");
+        w.HoverLock = 0;
+        w.imgIntrp_MouseMove();
+        QVERIFY(RuneMain::Shown(w.Picture1)); // an explanation is not hidden that way
+    }
+
+    void fadeSchedule_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QColor>("full");
+        QTest::newRow("upright") << 0 << "Yes" << QColor(0, 255, 0);
+        QTest::newRow("reversed") << 25 << "No" << QColor(255, 0, 0);
+        QTest::newRow("non-reversible") << 7 << "Draw another Rune" << QColor(0, 0, 255);
+    }
+    void fadeSchedule() {
+        QFETCH(int, state);
+        QFETCH(QString, answer);
+        QFETCH(QColor, full);
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::YesNo);
+        SpreadRune[0] = RuneState(state);
+        w.DisplaySpread();
+        w.TimerYesNo->stop(); // the ticks are driven by hand
+        QCOMPARE(w.lblYesNo->text(), answer);
+        QVERIFY(!w.Command1->isEnabled());
+        for (int tick = 1; tick <= 15; ++tick) {
+            w.TimerYesNo_Timer();
+            QVERIFY(!RuneMain::Shown(w.lblYesNo));
+        }
+        w.TimerYesNo_Timer();
+        QVERIFY(RuneMain::Shown(w.lblYesNo));
+        QCOMPARE(w.FadeLevel, 17);
+        for (int tick = 17; tick <= 30; ++tick) w.TimerYesNo_Timer();
+        QCOMPARE(w.lblYesNo->foreColor(), full);
+        QVERIFY(!w.Command1->isEnabled());
+        w.TimerYesNo_Timer();
+        QVERIFY(w.Command1->isEnabled());
+        QCOMPARE(w.FadeTicks, 0);
+        QCOMPARE(w.FadeLevel, 0);
+    }
+
+    void refreshSpreadPictures() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::RunicCross);
+        w.Command1_Click();
+        w.PositionImage_MouseMove("imgRcFuture");
+        // A new style: new picture objects for every state.
+        for (int s = 0; s < RuneStateCount; ++s) {
+            QPixmap p(120, 160);
+            p.fill(QColor(s, 255 - s, 128));
+            Image1[s] = p;
+        }
+        w.RefreshSpreadPictures();
+        const auto& positions = SpreadOf(SpreadNames::RunicCross)->positions;
+        for (int p = 0; p < 6; ++p) QVERIFY(SamePicture(w.Image(positions[p].image)->picture(), Image1[SpreadRune[p]]));
+        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[SpreadRune[2]]));
+    }
+
+    void refreshUnderSingleRuneKeepsHiddenPanelPicture() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::Odin);
+        w.Command1_Click();
+        w.PositionImage_MouseMove("imgRune1");
+        w.HideReadingPanel();
+        const qint64 before = w.imgIntrp->picture().cacheKey();
+        Image1[SpreadRune[0]] = QPixmap(10, 10);
+        w.RefreshSpreadPictures();
+        QCOMPARE(w.imgIntrp->picture().cacheKey(), before);
+        QVERIFY(SamePicture(w.imgRune1->picture(), Image1[SpreadRune[0]]));
+    }
+
+    void refreshUnderNoSpreadChangesNothing() {
+        RuneMain& w = *f.window;
+        w.SetCaption("Tessivar");
+        w.Command1_Click();
+        const qint64 before = w.imgRune1->picture().cacheKey();
+        Image1[SpreadRune[0]] = QPixmap(10, 10);
+        w.RefreshSpreadPictures();
+        QCOMPARE(w.imgRune1->picture().cacheKey(), before);
+    }
+
+    void positionItems_data() {
+        QTest::addColumn<QString>("item");
+        for (const auto& p : PositionItems()) QTest::newRow(qPrintable(p.item)) << p.item;
+    }
+    void positionItems() {
+        QFETCH(QString, item);
+        RuneMain& w = *f.window;
+        const PositionItem* p = PositionItemNamed(item);
+        w.PositionItem_Click(item);
+        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(w.lblRuneName->text(), p->title);
+        QCOMPARE(ToStoredText(w.lblInterp->text()), p->explanation);
+        QVERIFY(RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp) && !RuneMain::Shown(w.lblMeaning));
+        for (const auto& [label, colour] : p->highlights) QCOMPARE(w.Label(label)->foreColor(), colour);
+    }
+
+    void describedExplanationsHaveTheirLengths() {
+        QCOMPARE(PositionItemNamed("mnuPast")->explanation.size(), 316);
+        QCOMPARE(PositionItemNamed("mnuPastInc")->explanation.size(), 314);
+    }
+
+    void quickInstructions_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("odin") << "mnuInsOdin" << "txtHelpOdin" << "Odins Rune";
+        QTest::newRow("three") << "mnuInsThrRune" << "txtHelpThrRune" << "Three Rune Spread";
+        QTest::newRow("five") << "mnuInsFiveRune" << "txtHelpFiveRune" << "Five Rune Spread";
+        QTest::newRow("cross") << "mnuInsRuneCross" << "txtHelpRuneCross" << "Runic Cross";
+        QTest::newRow("life") << "mnuInsThrLife" << "txtHelpThrLife" << "Three Life Spread";
+        QTest::newRow("rect") << "mnuInsRectification" << "txtHelpRectification" << "Rectification Spread";
+        QTest::newRow("yesno") << "mnuInsYesNo" << "txtHelpYesNo" << "Yes or No Spread";
+        QTest::newRow("use") << "mnuInsUseTessivar" << "txtHelpUseTessivar" << "Using Tessivar";
+        QTest::newRow("history") << "mnuRuneHistory" << "txtRuneHistory" << "History of Runes";
+    }
+    void quickInstructions() {
+        QFETCH(QString, item);
+        QFETCH(QString, box);
+        QFETCH(QString, heading);
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::ThreeRune);
+        w.Command1_Click();
+        w.PositionImage_MouseMove("imgThrRuneOvr");
+        TextBoxControl* t = w.TextBox(box);
+        QVERIFY(t->text().startsWith("\r\n" + heading + "\r\n\r\n"));
+        t->moveCursor(QTextCursor::End);
+        w.QuickInstruction_Click(item);
+        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(t->textCursor().position(), 0);
+        int shownBoxes = 0;
+        for (auto* b : w.HelpTexts()) shownBoxes += RuneMain::Shown(b);
+        QCOMPARE(shownBoxes, 1);
+        QVERIFY(RuneMain::Shown(t) && RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp));
+        QCOMPARE(w.Label("lblThrRuneOvr")->foreColor(), Colors::Red);
+        QVERIFY(RuneMain::Shown(w.Image("imgThrRuneOvr")));
+    }
+
+    void restoreRunicCross() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::RunicCross);
+        w.Command1_Click();
+        const auto cast = SpreadRune;
+        w.BackupSpread();
+        QVERIFY(!w.Item("mnuSpread")->isEnabled());
+        w.ClearSpreadDisplay();
+        SpreadShown = 1;
+        SpreadRune[0] = 24;
+        w.RestoreSpread();
+        for (int p = 0; p < 6; ++p) QCOMPARE(SpreadRune[p], cast[p]);
+        QCOMPARE(ShownSpreadControls(w), Expected(SpreadNames::RunicCross));
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(w.Item("mnuSpread")->isEnabled());
+    }
+
+    void restoreYesNoFadesAgainWithButtonEnabled() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::YesNo);
+        SpreadRune[0] = 25;
+        SpreadShown = 1;
+        w.BackupSpread();
+        w.Command1->setEnabled(false);
+        w.RestoreSpread();
+        QVERIFY(w.TimerYesNo->isActive());
+        QVERIFY(w.Command1->isEnabled());
+        QCOMPARE(w.lblYesNo->text(), QStringLiteral("No"));
+        w.TimerYesNo->stop();
+    }
+
+    void restoreWithNothingShownClears() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::YesNo);
+        SavedRune[0] = 3;
+        SpreadShown = 0;
+        w.RestoreSpread();
+        QCOMPARE(int(SpreadRune[0]), 3);
+        QVERIFY(!w.TimerYesNo->isActive());
+        QVERIFY(ShownSpreadControls(w).isEmpty());
+    }
+
+    void restoreThreeRuneTouchesOnlyItsElements() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::ThreeRune);
+        SavedRune = {1, 2, 3, 4, 5, 6};
+        SpreadRune.fill(9);
+        SpreadShown = 1;
+        w.RestoreSpread();
+        QCOMPARE(int(SpreadRune[2]), 3);
+        QCOMPARE(int(SpreadRune[3]), 9);
+    }
+
+    void stateOutsideTheTableKeepsPictureAndTexts() {
+        RuneMain& w = *f.window;
+        w.ChooseSpread(SpreadNames::Odin);
+        w.Command1_Click();
+        w.PositionImage_MouseMove("imgRune1");
+        const QString name = w.lblRuneName->text();
+        const qint64 picture = w.imgRune1->picture().cacheKey();
+        SpreadRune[0] = 99;
+        w.DisplaySpread();
+        w.HoverLock = 0;
+        w.PositionImage_MouseMove("imgRune1");
+        QCOMPARE(w.lblRuneName->text(), name);
+        QCOMPARE(w.imgRune1->picture().cacheKey(), picture);
+    }
+};
+
+QTEST_MAIN(TestReading)
+#include "test_reading.moc"
