@@ -203,6 +203,21 @@ public:
     // The command line the program was started with (arguments joined by single blanks).
     QString CommandLine;
 
+    // --- section: popups, keys, clipboard (members added by that work) ---
+    // --- end section: popups ---
+
+    // --- section: records (members added by that work) ---
+    // --- end section: records ---
+
+    // --- section: printing (members added by that work) ---
+    // --- end section: printing ---
+
+    // --- section: editor (members added by that work) ---
+    // --- end section: editor ---
+
+    // --- section: preferences and auxiliary windows (members added by that work) ---
+    // --- end section: preferences ---
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -1,0 +1,59 @@
+#pragma once
+// A main window for tests: fresh shared state, the rune tables, a style of pictures, and
+// seams that record messages and answer dialogs instead of waiting for a user.
+#include "casting/runemain.h"
+#include "casting/uiseams.h"
+#include "catalogue/picturestyles.h"
+#include "catalogue/shared.h"
+
+#include <QPainter>
+#include <QStringList>
+#include <memory>
+
+namespace tessivar::testing {
+
+struct MainWindowFixture {
+    std::unique_ptr<RuneMain> window;
+    QStringList messages;
+    QStringList fileAnswers; // consumed in order by the file dialog; empty means cancel
+    QList<FileDialogRequest> fileRequests;
+    QList<QMenu*> popups;    // popups opened (not shown)
+
+    RuneMain& make() {
+        ResetSharedState();
+        ResetSeams();
+        LoadRuneTables();
+        Seams().message = [this](QWidget*, const QString& text) { messages << text; };
+        Seams().fileDialog = [this](QWidget*, const FileDialogRequest& r) {
+            fileRequests << r;
+            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        };
+        Seams().popup = [this](QMenu* m, const QPoint&) { popups << m; };
+        window = std::make_unique<RuneMain>();
+        SetMainWindow(window.get());
+        LoadStyleOrStandIns();
+        return *window;
+    }
+
+    // Loads style 0; where the pictures are not there, distinct stand-ins take their place.
+    static void LoadStyleOrStandIns() {
+        StyleIndex = 0;
+        LoadPictureStyle();
+        for (int s = 0; s < RuneStateCount; ++s) {
+            if (!Image1[s].isNull()) continue;
+            QPixmap p(120, 160);
+            p.fill(QColor::fromHsv((s * 9) % 360, 200, 200));
+            Image1[s] = p;
+        }
+    }
+
+    ~MainWindowFixture() {
+        if (window) {
+            SetMainWindow(nullptr);
+            window.reset();
+        }
+        ResetSeams();
+    }
+};
+
+} // namespace tessivar::testing
