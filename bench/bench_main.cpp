@@ -1,0 +1,121 @@
+// Where a user feels the program: the tables, the cast, the layout, the pictures, a cast on
+// the real main window, a hover, a style change and a resize.
+#include "casting/runemain.h"
+#include "casting/spreadlayout.h"
+#include "catalogue/cast.h"
+#include "catalogue/picturestyles.h"
+#include "catalogue/shared.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace tessivar;
+
+namespace {
+
+RuneMain& Window() {
+    static RuneMain* w = [] {
+        auto* m = new RuneMain;
+        SetMainWindow(m);
+        m->Form_Load();
+        m->showNormal();
+        m->resize(1200, 900);
+        QCoreApplication::processEvents();
+        return m;
+    }();
+    return *w;
+}
+
+void BM_LoadRuneTables(benchmark::State& state) {
+    for (auto _ : state) LoadRuneTables();
+}
+BENCHMARK(BM_LoadRuneTables);
+
+void BM_ShuffleRunes(benchmark::State& state) {
+    for (auto _ : state) {
+        ShuffleRunes();
+        benchmark::DoNotOptimize(SpreadRune.data());
+    }
+}
+BENCHMARK(BM_ShuffleRunes);
+
+void BM_LayoutSpreads(benchmark::State& state) {
+    ControlPlaces places = DesignPlaces();
+    for (auto _ : state) {
+        LayoutSpreads(15480, 12300, places);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LayoutSpreads);
+
+void BM_LoadPictureStyle(benchmark::State& state) {
+    int k = 0;
+    for (auto _ : state) {
+        StyleIndex = static_cast<std::int16_t>(k++ % StyleCount);
+        LoadPictureStyle();
+    }
+    StyleIndex = 0;
+    LoadPictureStyle();
+}
+BENCHMARK(BM_LoadPictureStyle)->Unit(benchmark::kMillisecond);
+
+void BM_CastAndDisplay(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::RunicCross);
+    for (auto _ : state) {
+        w.Command1_Click();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CastAndDisplay)->Unit(benchmark::kMicrosecond);
+
+void BM_HoverOneRune(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::RunicCross);
+    w.Command1_Click();
+    const char* images[] = {"imgRcPast", "imgRcNow"};
+    int i = 0;
+    for (auto _ : state) {
+        w.PositionImage_MouseMove(QString::fromLatin1(images[i++ & 1]));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_HoverOneRune)->Unit(benchmark::kMicrosecond);
+
+void BM_StyleChange(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::RunicCross);
+    w.Command1_Click();
+    int k = 0;
+    for (auto _ : state) {
+        StyleIndex = static_cast<std::int16_t>(k++ % StyleCount);
+        LoadPictureStyle();
+        w.RefreshSpreadPictures();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StyleChange)->Unit(benchmark::kMillisecond);
+
+void BM_Resize(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::ThreeLife);
+    w.Command1_Click();
+    int i = 0;
+    for (auto _ : state) {
+        w.resize(1000 + (i++ & 1) * 100, 800);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Resize)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    LoadRuneTables();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
