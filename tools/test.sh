@@ -17,3 +17,14 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# The spread file reader under libFuzzer for a minute, seeded with the format fixtures; a
+# crash, a leak or a hang fails the run.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTESSIVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-fuzz -j "$jobs"
+corpus=$(mktemp -d)
+cp fuzz/corpus/* "$corpus"/
+unset ASAN_OPTIONS
+./build-fuzz/fuzz/fuzz_spreadfile -max_total_time="${TESSIVAR_FUZZ_SECONDS:-60}" -timeout=5 -rss_limit_mb=2048 \
+  -artifact_prefix=build-fuzz/ "$corpus"
+rm -rf "$corpus"
