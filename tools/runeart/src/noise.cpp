@@ -109,7 +109,9 @@ double fbmTiled(double x, double y, int octaves, uint32_t seed, int periodX, int
     double sum = 0.0, amp = 1.0, norm = 0.0;
     int f = 1;
     for (int i = 0; i < octaves; ++i) {
-        sum += amp * perlin(x * f, y * f, seed + 101u * uint32_t(i), periodX * f, periodY * f);
+        // Shifted octaves: the lattices must not line up, or a grid shows.
+        // A shift keeps the period.
+        sum += amp * perlin(x * f + 0.371 * i, y * f + 0.613 * i, seed + 101u * uint32_t(i), periodX * f, periodY * f);
         norm += amp;
         amp *= 0.5;
         f *= 2;

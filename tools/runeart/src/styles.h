@@ -19,7 +19,7 @@ struct Material {
     double bump = 0.0;          // relief added to the surface height (design units)
     double tiltX = 0.0;         // facet tilt added to the surface normal
     double tiltY = 0.0;
-    Vec3 emit{0, 0, 0};         // light of its own (stars, glints), not shaded
+    Vec3 glow{0, 0, 0};         // light of its own (stars, glints), not shaded
 };
 
 // Where a material is sampled: texture coordinates in design units, plus the
@@ -37,6 +37,7 @@ struct Carving {
     bool inlay = false;           // the groove holds a metal inlay
     Vec3 inlayColour{0.95, 0.8, 0.4};
     double inlaySpecular = 0.8;
+    double seam = 0.9;            // width of the dark seam round an inlay
 };
 
 struct Lighting {
@@ -47,6 +48,8 @@ struct Lighting {
     double bevelWidth = 14.0;     // rounded rim width, design units
     double bevelHeight = 9.0;
     double dome = 3.0;
+    int glints = 0;               // sparkles on gems
+    Vec3 glintColour{1, 1, 1};
 };
 
 class Style {
