@@ -87,6 +87,8 @@ void LabelControl::setForeColor(const QColor& c) {
 void LabelControl::setBackColor(const QColor& c) {
     backColor_ = c;
     setAttribute(Qt::WA_TranslucentBackground, !c.isValid());
+    // Setting the translucent flag also set this one; clearing it does not, so do it here.
+    setAttribute(Qt::WA_NoSystemBackground, !c.isValid());
     setAutoFillBackground(c.isValid());
     applyPalette();
 }

@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace tessivar {
 
@@ -473,20 +475,28 @@ void RuneMain::Form_Load() {
     const int state = SettingsStore::ReadInt16(SettingsStore::KeyWindowState, 2);
     double width = SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420);
     double height = SettingsStore::ReadNumber(SettingsStore::KeyWindowHeight, 7035);
-    double left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, (ScreenWidth() - Width()) / 2);
-    double top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, (ScreenHeight() - Height()) / 2);
+    // The default place centres the window's initial outer size of 9300 x 6345, the size it
+    // has until the load places it.
+    double left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, (ScreenWidth() - 9300) / 2);
+    double top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, (ScreenHeight() - 6345) / 2);
     if (width < 9420) width = 9420;
     if (height < 7035) height = 7035;
     if (left < 0) left = 360;
     if (top < 0) top = 360;
-    // A maximized window keeps these as the place and size it returns to.
-    setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    // With the platform window made now, a frame the platform knows before showing counts
+    // in the outer size and the minimum.
+    create();
+    setMinimumSize(std::max(0, TwipsToPixels(9420) - (frameGeometry().width() - geometry().width())),
+                   std::max(0, TwipsToPixels(7035) - (frameGeometry().height() - geometry().height())));
+    // The place and size are set on the normal window; a maximized one returns to them when
+    // the user restores it.
+    if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
+    SetPlace(left, top, width, height);
     if (state == 2) {
-        setWindowState(Qt::WindowNoState);
-        SetPlace(left, top, width, height);
+        // A hidden window hands its place to the platform only when shown, and a maximized
+        // platform window ignores it: the platform gets the normal place first.
+        windowHandle()->setGeometry(geometry());
         setWindowState(Qt::WindowMaximized);
-    } else {
-        SetPlace(left, top, width, height);
     }
     SetCaption(DefaultSpread);
     SetPositionsMenu();
@@ -506,19 +516,26 @@ void RuneMain::changeEvent(QEvent* e) {
 }
 
 void RuneMain::Form_Resize() {
+    // Minimized: no hiding, no layout, no tiling. A resize made below comes back here while
+    // this pass runs; this pass then goes on for the corrected size.
     if (WindowState() == 1 || inResize_) return;
     inResize_ = true;
     HideSpreadControls();
-    // A normal window is never smaller than the minimum.
-    if (WindowState() == 0 && (Width() < 9420 || Height() < 7035)) {
-        const int frameW = frameGeometry().width() - width();
-        const int frameH = frameGeometry().height() - height();
-        resize(std::max(width(), TwipsToPixels(9420) - frameW), std::max(height(), TwipsToPixels(7035) - frameH));
+    const int frameW = frameGeometry().width() - geometry().width();
+    const int frameH = frameGeometry().height() - geometry().height();
+    if (WindowState() == 0) {
+        // The frame may be known only now; the toolkit's minimum follows it.
+        const QSize least(std::max(0, TwipsToPixels(9420) - frameW), std::max(0, TwipsToPixels(7035) - frameH));
+        if (minimumSize() != least) setMinimumSize(least);
+        // A normal window is never smaller than the minimum; only the axis that was too small
+        // springs back.
+        if (Width() < 9420 || Height() < 7035)
+            resize(Width() < 9420 ? least.width() : width(), Height() < 7035 ? least.height() : height());
     }
-    const int W = static_cast<int>(std::max(Width(), 9420.0));
-    const int H = static_cast<int>(std::max(Height(), 7035.0));
+    const int W = static_cast<int>(Width());
+    const int H = static_cast<int>(Height());
     Command1->place.setTwips(360, H - 360 - 1080, 1020, 360);
-    LayoutSpreads(W, H, places_);
+    LayoutSpreads(std::max(W, 9420), std::max(H, 7035), places_);
     ApplyLayout();
     surface_->update();
     ShowSpreadControls();
@@ -581,14 +598,15 @@ void RuneMain::Form_Unload() {
     int saved = WindowState();
     double width = Width(), height = Height(), left = Left(), top = Top();
     if (saved == 1) {
+        // A minimized window is stored as a normal one of the minimum size, centred. It is
+        // not brought back on screen for the moment it has left.
         saved = 0;
-        setWindowState(Qt::WindowNoState);
         width = 9420;
         height = 7035;
         left = (ScreenWidth() - width) / 2;
         top = (ScreenHeight() - height) / 2;
-    }
-    if (WindowState() == 2) {
+    } else if (saved == 2) {
+        // A maximized window never keeps the size it had before it was maximized.
         width = 9420;
         height = 7035;
         left = (ScreenWidth() - 9420) / 2;
@@ -599,9 +617,11 @@ void RuneMain::Form_Unload() {
     SettingsStore::Write(SettingsStore::KeyWindowHeight, SettingsStore::FromNumber(height));
     SettingsStore::Write(SettingsStore::KeyWindowLeft, SettingsStore::FromNumber(left));
     SettingsStore::Write(SettingsStore::KeyWindowTop, SettingsStore::FromNumber(top));
-    // Any window still open ends with the program.
+    // The program ends at once; windows still open end with it. exit() rather than quit():
+    // quit() first asks every other window to close, runs their handlers and gives up when
+    // one declines. Outside a running event loop (a test calling this) there is nothing to end.
     TimerYesNo->stop();
-    QCoreApplication::quit();
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void RuneMain::mnuExit_Click() {

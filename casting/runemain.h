@@ -204,12 +204,19 @@ public:
     QString CommandLine;
 
     // --- section: popups, keys, clipboard (members added by that work) ---
+    // Draw Another Rune's own clock-seeded random source. Left empty, the window makes a
+    // ClockRandom of its own on first use; a test points it at a fixed sequence.
+    class RandomSource* DrawRandom = nullptr;
+    std::shared_ptr<RandomSource> OwnDrawRandom;
     // --- end section: popups ---
 
     // --- section: records (members added by that work) ---
     // --- end section: records ---
 
     // --- section: printing (members added by that work) ---
+    // Prints the shown spread one page per position, with the summary the print summary
+    // dialog has set; run by that dialog's OK and No Summary.
+    void PrintSpread();
     // --- end section: printing ---
 
     // --- section: editor (members added by that work) ---

@@ -1,16 +1,238 @@
 // Right-click menus, the keyboard and the clipboard text of the main window.
 #include "casting/runemain.h"
 
+#include "catalogue/cast.h"
+#include "catalogue/shared.h"
+#include "records/clipboardtext.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+
 namespace tessivar {
 
-void RuneMain::PositionImage_MouseUp(const QString&, int) {}
-void RuneMain::Form_MouseUp(int) {}
-void RuneMain::Command1_KeyUp(int, int) {}
-void RuneMain::PrepareInterpretationMenu() {}
-void RuneMain::PrepareUprightMenu(std::int16_t) {}
-void RuneMain::SetUprightCaption() {}
-void RuneMain::mnuUpright_Click() {}
-void RuneMain::mnuDrawRune_Click() {}
-void RuneMain::mnuCopySpread_Click() {}
+namespace {
+
+const QString ShowReversed = QStringLiteral("Show &Reversed");
+const QString ShowUpright = QStringLiteral("Show &Upright");
+const QString NonReversible = QStringLiteral("&Non-Reversible");
+
+// Key codes as Command1_KeyUp receives them.
+namespace Keys {
+constexpr int I = 73, D = 68, H = 72, Slash = 191, M = 77, F1 = 112;
+constexpr int Zero = 48, PadZero = 96, One = 49, Six = 54, PadOne = 97, PadSix = 102;
+} // namespace Keys
+
+// The position a digit key names (0..5), or -1.
+int DigitPosition(int keyCode) {
+    if (keyCode >= Keys::One && keyCode <= Keys::Six) return keyCode - Keys::One;
+    if (keyCode >= Keys::PadOne && keyCode <= Keys::PadSix) return keyCode - Keys::PadOne;
+    return -1;
+}
+
+// H and "/" show the instructions of the spread on show, tested in this order.
+const std::pair<const QString*, const char*> kInstructionOfSpread[] = {
+    {&SpreadNames::Odin, "mnuInsOdin"},
+    {&SpreadNames::ThreeRune, "mnuInsThrRune"},
+    {&SpreadNames::RunicCross, "mnuInsRuneCross"},
+    {&SpreadNames::FiveRune, "mnuInsFiveRune"},
+    {&SpreadNames::YesNo, "mnuInsYesNo"},
+    {&SpreadNames::ThreeLife, "mnuInsThrLife"},
+    {&SpreadNames::Rectification, "mnuInsRectification"},
+};
+
+bool SameColour(const QColor& a, const QColor& b) {
+    return a.isValid() && b.isValid() && a.rgb() == b.rgb();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The clipboard
+
+void RuneMain::mnuCopySpread_Click() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const QString text = SpreadClipboardText(Caption(), SpreadRune);
+    // Only a spread has a text; for any other caption the clipboard stays empty.
+    if (!text.isEmpty()) clipboard->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------
+// The interpretation popup
+
+void RuneMain::PositionImage_MouseUp(const QString&, int button) {
+    if (!Shown(imgIntrp)) return;
+    if (button != 2) return;
+    PrepareInterpretationMenu();
+    OpenPopup(Menu(QStringLiteral("mnuInterpretation")), QCursor::pos());
+}
+
+void RuneMain::PrepareInterpretationMenu() {
+    Item(QStringLiteral("mnuDrawRune"))->setVisible(false);
+    if (!Shown(imgIntrp)) return;
+    const QString caption = Caption();
+    if (IsSingleRuneSpread(caption)) {
+        PrepareUprightMenu(0);
+        return;
+    }
+    const SpreadDefinition* spread = SpreadOf(caption);
+    if (!spread) return;
+    if (caption == SpreadNames::Rectification) Item(QStringLiteral("mnuDrawRune"))->setVisible(true);
+    // The highlighted label names the position; with several the last one prevails.
+    for (int p = 0; p < static_cast<int>(spread->positions.size()); ++p)
+        if (SameColour(Label(spread->positions[p].label)->foreColor(), spread->highlight))
+            PrepareUprightMenu(static_cast<std::int16_t>(p));
+}
+
+void RuneMain::PrepareUprightMenu(std::int16_t position) {
+    if (!Shown(imgIntrp)) return;
+    const RuneState cast = SpreadRune[position];
+    if (IsRuneState(cast) && SamePicture(imgIntrp->picture(), Image1[cast])) {
+        // The panel shows the rune as cast: offer its other orientation.
+        ReturnToCast = 0;
+        MenuRune = cast;
+        MenuPosition = position;
+        SetUprightCaption();
+        return;
+    }
+    // The panel shows the other orientation: offer the way back to the rune as cast.
+    MenuRune = cast;
+    ReturnToCast = 1;
+    SetUprightCaption();
+    QAction* upright = Item(QStringLiteral("mnuUpright"));
+    upright->setText(upright->text() == ShowReversed ? ShowUpright : ShowReversed);
+}
+
+void RuneMain::SetUprightCaption() {
+    QAction* upright = Item(QStringLiteral("mnuUpright"));
+    const int s = SpreadRune[MenuPosition];
+    if (IsUprightReversible(s)) {
+        upright->setText(ShowReversed);
+    } else if (IsReversed(s)) {
+        upright->setText(ShowUpright);
+    } else if (IsNonReversible(s)) {
+        upright->setText(NonReversible);
+        upright->setEnabled(true);
+    }
+}
+
+void RuneMain::mnuUpright_Click() {
+    if (Item(QStringLiteral("mnuUpright"))->text() == NonReversible) return;
+    if (ReturnToCast != 0)
+        ReturnToCast = 0;
+    else
+        FlipRuneOrientation(MenuRune);
+    // A value that is no rune state has neither texts nor a picture: the panel stays.
+    if (IsRuneState(MenuRune)) {
+        lblRuneName->setText(RuneNames[MenuRune]);
+        lblMeaning->setText(RuneKeywords[MenuRune]);
+        imgIntrp->setPicture(Image1[MenuRune]);
+        lblInterp->setText(RuneInterpretations[MenuRune]);
+    }
+    HoverLock = 10;
+}
+
+void RuneMain::mnuDrawRune_Click() {
+    if (!DrawRandom) {
+        OwnDrawRandom = std::make_shared<ClockRandom>();
+        DrawRandom = OwnDrawRandom.get();
+    }
+    DrawRandom->SeedFromClock();
+    Item(QStringLiteral("mnuSavedDetails"))->setVisible(false);
+    if (Shown(txtSavedDescription)) txtSavedDescription->hide();
+    // A uniform number can come back as 1.0 after rounding; it still means the last state.
+    const auto s =
+        static_cast<RuneState>(std::min(static_cast<int>(DrawRandom->Next() * RuneStateCount), 40));
+    const SpreadDefinition* rectification = SpreadOf(SpreadNames::Rectification);
+    for (int p = 0; p < static_cast<int>(rectification->positions.size()); ++p)
+        if (SameColour(Label(rectification->positions[p].label)->foreColor(), Colors::Red))
+            MenuPosition = static_cast<std::int16_t>(p);
+    SpreadRune[MenuPosition] = s;
+    HideReadingPanel();
+    if (MenuPosition >= 0 && MenuPosition < static_cast<int>(rectification->positions.size())) {
+        const SpreadPosition& position = rectification->positions[MenuPosition];
+        SetPositionPicture(Image(position.image), s);
+        ShowPositionReading(position.reader);
+        Label(position.label)->setForeColor(Colors::Red);
+    }
+    HoverLock = 10;
+}
+
+// ---------------------------------------------------------------------------------------
+// The File popup
+
+void RuneMain::Form_MouseUp(int button) {
+    if (button != 2) return;
+    const bool shown = SpreadShown == 1;
+    Item(QStringLiteral("mnuClipboard"))->setEnabled(shown);
+    Item(QStringLiteral("mnuRTClipboard"))->setEnabled(shown);
+    OpenPopup(Menu(QStringLiteral("mnuRTFile")), QCursor::pos());
+}
+
+// ---------------------------------------------------------------------------------------
+// The keyboard: key releases on "Cast Runes"
+
+void RuneMain::Command1_KeyUp(int keyCode, int) {
+    if (keyCode == Keys::I) {
+        if (Shown(txtSavedDescription)) return;
+        if (Shown(imgIntrp) && Shown(imgReadBak)) {
+            PrepareInterpretationMenu();
+            // 100, 100 twips from the top left corner of the client area.
+            OpenPopup(Menu(QStringLiteral("mnuInterpretation")),
+                      centralWidget()->mapToGlobal(QPoint(100 / TwipsPerPixel, 100 / TwipsPerPixel)));
+            return;
+        }
+    }
+    switch (keyCode) {
+    case Keys::Zero:
+    case Keys::PadZero:
+        HideReadingPanel();
+        HideHelpTexts();
+        HoverLock = 10;
+        break;
+    case Keys::D: {
+        QAction* details = Item(QStringLiteral("mnuSavedDetails"));
+        if (Shown(details))
+            mnuSavedDetails_Click();
+        else if (Shown(Item(QStringLiteral("mnuRTSavedDetails"))))
+            details->setVisible(true);
+        break;
+    }
+    case Keys::H:
+    case Keys::Slash:
+        if (SpreadShown == 0) {
+            QuickInstruction_Click(QStringLiteral("mnuInsUseTessivar"));
+            return;
+        }
+        for (const auto& [spread, item] : kInstructionOfSpread) {
+            if (Caption() == *spread) {
+                QuickInstruction_Click(QLatin1String(item));
+                break;
+            }
+        }
+        break;
+    case Keys::M:
+        // The key leaves the clipboard item's enabled state as the last opening set it.
+        OpenPopup(Menu(QStringLiteral("mnuRTFile")), QCursor::pos());
+        break;
+    case Keys::F1:
+        mnuContents_Click();
+        break;
+    default:
+        break;
+    }
+    if (SpreadShown != 1) return;
+    const int position = DigitPosition(keyCode);
+    const SpreadDefinition* spread = SpreadOf(Caption());
+    if (position < 0 || !spread || position >= static_cast<int>(spread->positions.size())) return;
+    HoverLock = 0;
+    PositionImage_MouseMove(spread->positions[position].image);
+    HoverLock = 10;
+}
 
 } // namespace tessivar

@@ -1,32 +1,225 @@
 #include "casting/timerform.h"
 
 #include "casting/runemain.h"
+#include "casting/uiseams.h"
+#include "casting/version.h"
 #include "casting/windows.h"
 #include "catalogue/runetables.h"
 
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <cstdio>
+#include <unistd.h>
+
 namespace tessivar {
 
-TimerForm::TimerForm(QWidget* parent) : QWidget(parent) {
+namespace {
+
+const QColor Navy(0, 0, 128);
+
+QFont NamedFont(const QString& family, double points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+struct InstanceDecision {
+    bool decided = false;
+    bool another = false;
+    std::unique_ptr<InstanceLock> lock;
+};
+
+InstanceDecision& Decision() {
+    static InstanceDecision decision;
+    return decision;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The window
+
+TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    // A splash window has no frame and no taskbar entry.
     setObjectName(QStringLiteral("TimerForm"));
+    setWindowTitle(QStringLiteral("Timer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    InstallFontSubstitutes();
+    setFixedSize(TwipsRect{0, 0, 6780, 5430}.toPixels().size());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Navy);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    // The picture lies at the back; the labels over it let it show through.
+    Image1 = new ImageControl(QStringLiteral("Image1"), this, false);
+    Image1->setTwips(15, 15, 6750, 5400);
+    Image1->setPicture(QPixmap(QStringLiteral(":/pictures/splash.png")));
+    connect(Image1, &ImageControl::clicked, this, &TimerForm::Image1_Click);
+
+    auto addLabel = [this](const char* name, const TwipsRect& place, const QString& text, const QColor& color) {
+        auto* label = new LabelControl(QString::fromLatin1(name), this);
+        label->setTwips(place);
+        label->setText(text);
+        label->setForeColor(color);
+        // Text that does not fit the width goes on to the next line, as on the original labels.
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    };
+    const QFont loadingFont = NamedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    Label1 = addLabel("Label1", {345, 1590, 1650, 570}, QStringLiteral("Please Wait, Loading Tessivar"), Colors::Red);
+    Label1->setFont(loadingFont);
+    Label2 = addLabel("Label2", {525, 2145, 1725, 525}, QStringLiteral("Use this time to clear your mind"), Colors::Red);
+    Label2->setFont(loadingFont);
+    Label5 = addLabel("Label5", {300, 2655, 2340, 240}, QString(), Colors::White);
+    Label4 = addLabel("Label4", {5880, 4860, 630, 330}, QString(), Colors::White);
+    Label4->setFont(NamedFont(QStringLiteral("Arial"), 14.25, false));
+
+    // Both timers run from the moment the window exists.
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, &TimerForm::Timer2_Timer);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+    connect(Timer1, &QTimer::timeout, this, &TimerForm::Timer1_Timer);
+    Timer2->start();
+    Timer1->start();
+
     Windows::TimerForm = this;
 }
 
 TimerForm::~TimerForm() = default;
 
-void TimerForm::Form_Load() { LoadRuneTables(); }
-void TimerForm::Timer2_Timer() {}
-void TimerForm::Timer1_Timer() {}
-void TimerForm::Image1_Click() {}
+void TimerForm::Form_Load() {
+    Label4->setText(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
+    if (!SingleInstanceRule()) {
+        // This start ends here: nothing is shown and neither timer fires.
+        refused_ = true;
+        Timer2->stop();
+        Timer1->stop();
+        return;
+    }
+    const double width = PixelsToTwips(frameGeometry().width());
+    const double height = PixelsToTwips(frameGeometry().height());
+    const double left = (RuneMain::ScreenWidth() - width) / 2;
+    const double top = (RuneMain::ScreenHeight() - height) / 2;
+    move(TwipsToPixels(left), TwipsToPixels(top));
+    show();
+    // The tables are full before the first tick and before the main window exists.
+    LoadRuneTables();
+}
 
-bool AnotherInstanceRunning() { return false; }
-QString CommandLineFile() { return QString(); }
+void TimerForm::Timer2_Timer() {
+    // The texts follow a fixed schedule: the work they name is done elsewhere.
+    ++LoadStep;
+    switch (LoadStep) {
+    case 1: Label5->setText(QStringLiteral("Loading Settings")); break;
+    case 2: Label5->setText(QStringLiteral("Loading Rune Names")); break;
+    case 3: Label5->setText(QStringLiteral("Loading Rune Meanings")); break;
+    case 4: Label5->setText(QStringLiteral("Loading Rune Interpretations")); break;
+    case 5: Timer2->stop(); break;
+    default: break;
+    }
+}
+
+void TimerForm::Timer1_Timer() {
+    Timer1->stop();
+    RuneMain* main = MainWindow();
+    if (!main) {
+        // Start-up: the main window is made and loaded now, then shown in its loaded state.
+        main = new RuneMain;
+        SetMainWindow(main);
+        main->CommandLine = CommandLineFile();
+        main->Form_Load();
+        if (main->WindowState() == 2)
+            main->showMaximized();
+        else
+            main->show();
+    } else if (main->isVisible()) {
+        // The version box: the main window is there already and comes to the front. One that
+        // another window has hidden for a while (the about window) stays hidden.
+        main->raise();
+    }
+    QCoreApplication::processEvents();
+    close();
+}
+
+void TimerForm::Image1_Click() {
+    const RuneMain* main = MainWindow();
+    if (main && main->isVisible()) close();
+}
+
+// ---------------------------------------------------------------------------------------
+// One instance at a time
+
+QString SecondInstanceMessage(const QString& commandLine) {
+    QString text = QStringLiteral("Tessivar is already running.");
+    if (!commandLine.isEmpty()) text += QStringLiteral("\r\nPlease load your Rune Spreads from the menu.");
+    return text;
+}
+
+bool SingleInstanceRule() {
+    if (!AnotherInstanceRunning()) return true;
+    ShowMessage(nullptr, SecondInstanceMessage(CommandLineFile()));
+    return false;
+}
+
+InstanceLock::InstanceLock(const QString& path) : lock_(std::make_unique<QLockFile>(path)) {
+    // No age makes a lock stale: the running instance holds it for its whole run.
+    lock_->setStaleLockTime(0);
+}
+
+InstanceLock::~InstanceLock() = default;
+
+bool InstanceLock::Acquire() {
+    if (lock_->tryLock(0)) return true;
+    return lock_->error() != QLockFile::LockFailedError;
+}
+
+bool InstanceLock::Held() const { return lock_->isLocked(); }
+
+QString InstanceLockPath() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("tessivar-%1.lock").arg(::getuid()));
+}
+
+void DecideSingleInstance(const QString& lockPath) {
+    InstanceDecision& d = Decision();
+    if (d.decided) return;
+    d.decided = true;
+    d.lock = std::make_unique<InstanceLock>(lockPath);
+    d.another = !d.lock->Acquire();
+}
+
+bool AnotherInstanceRunning() { return Decision().another; }
+
+// ---------------------------------------------------------------------------------------
+// The program
+
+QString CommandLineFile() { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); }
 
 int RunProgram(QApplication& app) {
-    LoadRuneTables();
-    auto* main = new RuneMain;
-    SetMainWindow(main);
-    main->Form_Load();
-    main->show();
+    if (qEnvironmentVariable("TESSIVAR_MESSAGES_TO_STDERR") == QLatin1String("1")) {
+        // For runs without a user: each message box becomes a line on standard error.
+        Seams().message = [](QWidget*, const QString& text) {
+            std::fputs(text.toUtf8().constData(), stderr);
+            std::fputc('\n', stderr);
+            std::fflush(stderr);
+        };
+    }
+    DecideSingleInstance();
+    auto* splash = new TimerForm;
+    splash->Form_Load();
+    if (splash->Refused()) {
+        delete splash;
+        return 0;
+    }
     return app.exec();
 }
 

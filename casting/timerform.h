@@ -1,10 +1,14 @@
 #pragma once
-// The splash window that opens first, and again as the version box.
+// The splash window that opens first, and again as the version box; the single-instance
+// rule and the program's start.
 #include "casting/controls.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
+
+class QLockFile;
 
 namespace tessivar {
 
@@ -14,10 +18,17 @@ public:
     explicit TimerForm(QWidget* parent = nullptr);
     ~TimerForm() override;
 
+    // Version label, single-instance rule, centring, showing, rune tables.
     void Form_Load();
+    // Steps the status line every 500 ms and stops on the fifth tick.
     void Timer2_Timer();
+    // Opens (or raises) the main window, lets pending events run and closes the splash.
     void Timer1_Timer();
+    // Closes the window, but only while the main window is visible.
     void Image1_Click();
+
+    // True when the load turned this start away as a second instance: the program ends.
+    bool Refused() const { return refused_; }
 
     ImageControl* Image1 = nullptr;
     LabelControl* Label1 = nullptr;
@@ -27,13 +38,49 @@ public:
     QTimer* Timer2 = nullptr;
     QTimer* Timer1 = nullptr;
     std::int16_t LoadStep = 0;
+
+private:
+    bool refused_ = false;
 };
 
-// Whether another instance was running when this one started, decided once at start.
+// The message a second instance shows, with the second line when it carries a command line.
+QString SecondInstanceMessage(const QString& commandLine);
+
+// Shows the second-instance message and returns false when another instance was running
+// when this one started; returns true when the program may go on.
+bool SingleInstanceRule();
+
+// The lock file that marks a running instance. A live holder keeps it however long it
+// runs; the lock of a process that died without removing it is taken over.
+class InstanceLock {
+public:
+    explicit InstanceLock(const QString& path);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock; false only when another running instance holds it. A lock that cannot
+    // be made at all (no folder, no permission) does not keep the program from starting.
+    bool Acquire();
+    bool Held() const;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// "tessivar-<uid>.lock" in the user's runtime folder, or in the temporary folder without one.
+QString InstanceLockPath();
+
+// Decides once for the run whether another instance was running, and holds this instance's
+// lock until the process ends. Later calls change nothing.
+void DecideSingleInstance(const QString& lockPath = InstanceLockPath());
 bool AnotherInstanceRunning();
+
 // The command line: everything after the program's name, the arguments joined by blanks.
 QString CommandLineFile();
-// Runs the program from its splash; returns the exit code.
+
+// Runs the program from its splash; returns the exit code. With the environment variable
+// TESSIVAR_MESSAGES_TO_STDERR=1 message boxes are written to standard error instead.
 int RunProgram(QApplication& app);
 
 } // namespace tessivar

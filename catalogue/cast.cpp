@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tessivar {
@@ -23,7 +24,8 @@ void ClockRandom::SeedWith(float secondsSinceMidnight) {
     engine_.seed(clockSalt_ ^ (static_cast<std::uint64_t>(bits) << 17) ^ engine_());
 }
 
-double ClockRandom::Next() { return std::generate_canonical<double, 53>(engine_); }
+// 53 random bits scaled into [0, 1): never 1.0, unlike generate_canonical's rounding.
+double ClockRandom::Next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
 
 double SequenceRandom::Next() {
     if (values_.empty()) return 0.0;
@@ -53,14 +55,14 @@ void ShuffleRunes() {
     for (int pass = 0; pass < 10; ++pass) {
         for (int j = 0; j <= 24; ++j) {
             // The partner is drawn from 1..24: element 0 is never a partner.
-            const int k = static_cast<int>(random.Next() * 24) + 1;
+            const int k = std::min(static_cast<int>(random.Next() * 24) + 1, 24);
             std::swap(SpreadRune[j], SpreadRune[k]);
         }
     }
     for (int j = 0; j <= 24; ++j) {
         const int v = SpreadRune[j];
         if (IsNonReversible(v)) continue;
-        const int n = static_cast<int>(random.Next() * 80) + 1;
+        const int n = std::min(static_cast<int>(random.Next() * 80) + 1, 80);
         if (n % 2 != 0) SpreadRune[j] = static_cast<RuneState>(OtherOrientation(v));
     }
 }

@@ -126,6 +126,19 @@ private slots:
         QCOMPARE(zeros.draws(), 250 + 16);
     }
 
+    void castWithOnesStaysInsideTheRunes() {
+        // A source that returns 1.0 (rounding can produce it) must not reach element 25.
+        SequenceRandom ones({1.0});
+        SetCastRandomSource(&ones);
+        ShuffleRunes();
+        SetCastRandomSource(nullptr);
+        for (int j = 25; j < RuneStateCount; ++j) QCOMPARE(int(SpreadRune[j]), 0);
+        std::set<int> seen(SpreadRune.begin(), SpreadRune.begin() + 25);
+        QCOMPARE(int(seen.size()), 25);
+        ClockRandom clock;
+        for (int i = 0; i < 100000; ++i) QVERIFY(clock.Next() < 1.0);
+    }
+
     void clearSpreadRunes() {
         SpreadRune.fill(7);
         ClearSpreadRunes();

@@ -1,0 +1,73 @@
+#pragma once
+// What the spread editor knows without a window: its six tabs with their boxes, colours
+// and main-window positions, the rune list with the state behind every entry, and the
+// small rules the window applies (digit keys, finding an entry from a box text).
+#include "casting/twips.h"
+#include "catalogue/runetables.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace tessivar {
+
+// One box of a tab: where it sits on the tab control, the plain label that names it, and
+// the main-window image and label of the position it edits.
+struct EditorBoxInfo {
+    int left = 0; // box place within the tab control, twips; every box is 915 x 840
+    int top = 0;
+    QString caption;       // the naming label's text, empty for the Odins Rune box
+    TwipsRect captionRect; // its place and size within the tab control
+    bool captionCentred = false;
+    QString image; // main-window image of the position
+    QString label; // main-window label of the position, empty on the Odins Rune tab
+};
+
+inline constexpr int EditorBoxWidth = 915;
+inline constexpr int EditorBoxHeight = 840;
+inline constexpr int EditorTabCount = 6;
+
+struct EditorTabInfo {
+    QString tabCaption; // with its access key, "&Odins Rune"
+    QString spread;     // the main window's caption while the tab is current
+    QString boxName;    // the box array's name; boxes are "<boxName>_<k>", the Odins box "lblOdinEdit"
+    QColor normal;
+    QColor selected;
+    std::vector<EditorBoxInfo> boxes; // in PositionIndex order
+    int boxCount() const { return static_cast<int>(boxes.size()); }
+    // The objectName of box k.
+    QString boxObjectName(int k) const;
+};
+
+// The six tabs, 0 "&Odins Rune" to 5 "Rectificatio&n".
+const std::array<EditorTabInfo, EditorTabCount>& EditorTabs();
+
+struct RuneListEntry {
+    QString text;    // "Algiz (Reversed)"
+    RuneState state; // its item data
+};
+inline constexpr int RuneListCount = 41;
+
+// The editor's rune list: alphabetical by name, each reversible rune followed by its
+// reversed entry.
+const std::array<RuneListEntry, RuneListCount>& EditorRuneList();
+
+// The first list entry whose text is the ending of boxText, or -1.
+int EntryEndingBoxText(const QString& boxText);
+
+// The digit 1..6 a released key stands for (main row 49..54, keypad 97..102), or 0.
+int DigitOfKeyCode(int keyCode);
+
+// The hover hints of the editor's controls.
+namespace EditorHints {
+extern const QString TabControl;
+extern const QString Ok;
+extern const QString Cancel;
+extern const QString Reset;
+extern const QString Remember;
+} // namespace EditorHints
+
+inline const QString IncompleteSpreadMessage = QStringLiteral("Please Select all Runes for the Spread");
+
+} // namespace tessivar

@@ -1,0 +1,153 @@
+#include "preferences/information.h"
+
+#include "casting/runemain.h"
+#include "casting/windows.h"
+#include "catalogue/shared.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace tessivar {
+
+namespace {
+
+QFont ViewerFont(bool bold) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+const std::array<ViewerEntry, 41>& ViewerEntries() {
+    static const std::array<ViewerEntry, 41> entries = {{
+        {"Algiz", 9},           {"Algiz (Reversed)", 31},    {"Ansuz", 2},
+        {"Ansuz (Reversed)", 26}, {"Berkana", 15},           {"Berkana (Reversed)", 36},
+        {"Dagaz", 21},          {"Ehwaz", 16},               {"Ehwaz (Reversed)", 37},
+        {"Eihwaz", 8},          {"Fehu", 10},                {"Fehu (Reversed)", 32},
+        {"Gebo", 1},            {"Hagalaz", 18},             {"Inguz", 7},
+        {"Isa", 22},            {"Jera", 12},                {"Kano", 13},
+        {"Kano (Reversed)", 34}, {"Laguz", 17},              {"Laguz (Reversed)", 38},
+        {"Mannaz", 0},          {"Mannaz (Reversed)", 25},   {"Nauthiz", 6},
+        {"Nauthiz (Reversed)", 30}, {"Odin", 24},            {"Othila", 3},
+        {"Othila (Reversed)", 27}, {"Perth", 5},             {"Perth (Reversed)", 29},
+        {"Raido", 19},          {"Raido (Reversed)", 39},    {"Sowelu", 23},
+        {"Teiwaz", 14},         {"Teiwaz (Reversed)", 35},   {"Thurisaz", 20},
+        {"Thurisaz (Reversed)", 40}, {"Uruz", 4},            {"Uruz (Reversed)", 28},
+        {"Wunjo", 11},          {"Wunjo (Reversed)", 33},
+    }};
+    return entries;
+}
+
+int MatchTypedRune(const QString& typed) {
+    const QString lower = typed.toLower();
+    const auto& entries = ViewerEntries();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+        if (QString::fromLatin1(entries[static_cast<std::size_t>(i)].text).toLower() == lower) return i;
+    return -1;
+}
+
+Information::Information(RuneMain* main) : QDialog(main), main_(main) {
+    setObjectName(QStringLiteral("Information"));
+    setWindowTitle(QStringLiteral("View the Runes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(ViewerFont(false));
+    setFixedSize(TwipsToPixels(3675), TwipsToPixels(930));
+    Windows::Information = this;
+
+    Label1 = new LabelControl(QStringLiteral("Label1"), this);
+    Label1->setTwips(240, 120, 1215, 255);
+    Label1->setFont(ViewerFont(true));
+    Label1->setText(QStringLiteral("Rune Name"));
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(TwipsRect{255, 480, 2370, 315}.toPixels());
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // Only a whole name chooses a rune, so nothing completes a name while it is typed.
+    Combo1->setCompleter(nullptr);
+    Combo1->setFont(ViewerFont(true));
+    {
+        QPalette pal = Combo1->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+        pal.setColor(QPalette::Text, Qt::black);
+        Combo1->setPalette(pal);
+    }
+    for (const auto& e : ViewerEntries()) Combo1->addItem(QString::fromLatin1(e.text), e.state);
+    Combo1->setMaxVisibleItems(14);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QStringLiteral("Select a Rune"));
+
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect{2805, 480, 690, 300}.toPixels());
+    Command1->setAutoDefault(false);
+
+    connect(Combo1, &QComboBox::activated, this, &Information::Combo1_Click);
+    connect(Combo1, &QComboBox::editTextChanged, this, &Information::Combo1_Change);
+    connect(Command1, &QPushButton::clicked, this, &Information::Command1_Click);
+}
+
+Information::~Information() = default;
+
+void Information::Form_Load() {
+    if (main_) {
+        background_ = main_->imgReadBak->picture();
+        move(TwipsToPixels(main_->Left() + 200), TwipsToPixels(main_->Top() + 780));
+    }
+    update();
+}
+
+void Information::ShowEntry(int index) {
+    const int state = Combo1->itemData(index).toInt();
+    SpreadRune[0] = static_cast<RuneState>(state);
+    if (main_) {
+        main_->SetPositionPicture(main_->imgRune1, state);
+        main_->ShowRune1Reading();
+    }
+}
+
+void Information::Combo1_Click(int index) {
+    if (index >= 0 && index < Combo1->count()) ShowEntry(index);
+}
+
+void Information::Combo1_Change(const QString& text) {
+    TypedName = text.toLower();
+    const int i = MatchTypedRune(text);
+    if (i < 0) return;
+    // Setting the entry's own letters changes the text once more; that change finds the
+    // same entry and shows the same reading.
+    Combo1->setEditText(Combo1->itemText(i));
+    ShowEntry(i);
+    if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
+}
+
+void Information::Command1_Click() { close(); }
+
+void Information::done(int result) {
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void Information::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (!main_) return;
+    main_->RestoreSpread();
+    main_->ResetPositionLabels();
+    main_->HideReadingPanel();
+}
+
+void Information::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    if (background_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+} // namespace tessivar

@@ -1,0 +1,60 @@
+#pragma once
+// The rune viewer: the reading of any rune, shown on the main window's large rune and
+// reading panel while the spread on show is set aside.
+#include "casting/controls.h"
+
+#include <QDialog>
+#include <QPixmap>
+#include <array>
+
+class QComboBox;
+class QPushButton;
+
+namespace tessivar {
+
+class RuneMain;
+
+// The viewer's list: each entry's text and the rune state it stands for, in the order the
+// sorted box shows them.
+struct ViewerEntry {
+    const char* text;
+    int state;
+};
+const std::array<ViewerEntry, 41>& ViewerEntries();
+// The first entry whose text equals the typed text whole, letters of either case; -1 when none.
+int MatchTypedRune(const QString& typed);
+
+class Information : public QDialog {
+    Q_OBJECT
+public:
+    explicit Information(RuneMain* main);
+    ~Information() override;
+
+    void Form_Load();
+    void Combo1_Click(int index);
+    void Combo1_Change(const QString& text);
+    void Command1_Click();
+    // Gives the main window its spread back; runs once, on whichever way the window closes.
+    void Form_Unload();
+
+    // Every way of closing passes here.
+    void done(int result) override;
+
+    LabelControl* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    // The box's text in lower case, at its last change.
+    QString TypedName;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void ShowEntry(int index);
+    RuneMain* main_;
+    QPixmap background_;
+    bool unloaded_ = false;
+};
+
+} // namespace tessivar

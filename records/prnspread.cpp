@@ -1,0 +1,187 @@
+#include "records/prnspread.h"
+
+#include "casting/controls.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace tessivar {
+
+namespace {
+
+PageLabel MakeLabel(const char* name, const char* caption, TwipsRect place, double points, bool bold,
+                    bool italic, bool centred, bool grows) {
+    PageLabel l;
+    l.name = QString::fromLatin1(name);
+    l.caption = QString::fromLatin1(caption);
+    l.place = place;
+    l.points = points;
+    l.bold = bold;
+    l.italic = italic;
+    l.centred = centred;
+    l.grows = grows;
+    return l;
+}
+
+std::unique_ptr<PrnSpread>& PageWindow() {
+    static std::unique_ptr<PrnSpread> window;
+    return window;
+}
+
+} // namespace
+
+QFont PageLabel::font() const {
+    QFont f(QStringLiteral("Times New Roman"));
+    // Sized in twips so that the page measures and draws the same on every device; every
+    // size the page uses is a whole number of twips.
+    f.setPixelSize(static_cast<int>(std::lround(points * 20)));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+int PageLabel::textFlags() const {
+    return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+TwipsRect PageLabel::rect() const {
+    if (!grows) return place;
+    const QFontMetricsF metrics(font());
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, place.width, 1e7), textFlags(), ToDisplayText(caption));
+    TwipsRect r = place;
+    r.height = static_cast<int>(std::ceil(std::max(bounds.height(), metrics.height())));
+    return r;
+}
+
+PrnSpread::PrnSpread()
+    : lblTitle(MakeLabel("lblTitle", "Title", {30, 1035, 11400, 570}, 24, true, false, true, false)),
+      lblPrintSummary(MakeLabel("lblPrintSummary", "Print Summary", {1140, 1695, 9180, 285}, 12, true, true,
+                                false, true)),
+      lblPos(MakeLabel("lblPos", "Position", {45, 3270, 11430, 645}, 18, true, false, true, false)),
+      lblRuneName1(
+          MakeLabel("lblRuneName1", "RuneName1", {1440, 4725, 4005, 450}, 20.25, true, true, false, false)),
+      lblMean1(MakeLabel("lblMean1", "Meaning 1", {45, 5400, 11400, 450}, 14.25, true, false, true, false)),
+      lblInt1(MakeLabel("lblInt1", "Interpretation 1 Autosize", {1140, 6135, 9180, 330}, 14.25, true, true,
+                        false, true)) {}
+
+std::array<const PageLabel*, 6> PrnSpread::Labels() const {
+    return {&lblTitle, &lblPrintSummary, &lblPos, &lblRuneName1, &lblMean1, &lblInt1};
+}
+
+PrnSpread& PrnSpreadWindow() {
+    auto& w = PageWindow();
+    if (!w) w = std::make_unique<PrnSpread>();
+    return *w;
+}
+
+bool PrnSpreadLoaded() {
+    return PageWindow() != nullptr;
+}
+
+void UnloadPrnSpread() {
+    PageWindow().reset();
+}
+
+QRectF FitPageRect(const QRectF& printable) {
+    const double scale =
+        std::min(printable.width() / PrnSpread::PageWidth, printable.height() / PrnSpread::PageHeight);
+    const double w = PrnSpread::PageWidth * scale;
+    const double h = PrnSpread::PageHeight * scale;
+    return {printable.left() + (printable.width() - w) / 2, printable.top(), w, h};
+}
+
+void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target) {
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / PrnSpread::PageWidth, target.height() / PrnSpread::PageHeight);
+    painter.fillRect(QRectF(0, 0, PrnSpread::PageWidth, PrnSpread::PageHeight), Qt::white);
+    painter.setPen(Qt::black);
+    for (const PageLabel* label : page.Labels()) {
+        if (!label->visible || label->caption.isEmpty()) continue;
+        const TwipsRect r = label->rect();
+        painter.setFont(label->font());
+        // A text longer than its label still reaches the paper rather than being cut.
+        painter.drawText(QRectF(r.left, r.top, r.width, r.height), label->textFlags() | Qt::TextDontClip,
+                         ToDisplayText(label->caption));
+    }
+    painter.restore();
+}
+
+PrintPlan PrintPlanOf(const QString& caption) {
+    PrintPlan plan;
+    if (caption == SpreadNames::Odin || caption == SpreadNames::YesNo || caption == SpreadNames::Initial) {
+        plan.title = caption;
+        plan.pages.push_back({Reader::Rune1, QString()});
+        plan.singleRune = true;
+        return plan;
+    }
+    const SpreadDefinition* spread = SpreadOf(caption);
+    if (!spread) return plan;
+    plan.title = spread->printTitle;
+    const int count = static_cast<int>(spread->positions.size());
+    std::vector<int> order;
+    for (int p = count - 1; p >= 0; --p)
+        order.push_back(p);
+    // The Runic Cross ends on its centre: Past, and then Now.
+    if (caption == SpreadNames::RunicCross) order = {5, 4, 3, 2, 0, 1};
+    for (int p : order) {
+        QString name = spread->positions[p].name;
+        if (caption == SpreadNames::Rectification && p == 2) name = QStringLiteral("Corrections");
+        plan.pages.push_back({spread->positions[p].reader, name});
+    }
+    return plan;
+}
+
+PrinterFactory& PrinterSource() {
+    static PrinterFactory source = DefaultPrinter;
+    return source;
+}
+
+void ResetPrinterSource() {
+    PrinterSource() = DefaultPrinter;
+}
+
+std::unique_ptr<QPrinter> DefaultPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || info.printerName().isEmpty()) return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+bool PrinterUsable(const QPrinter* printer) {
+    return printer && (!printer->printerName().isEmpty() || !printer->outputFileName().isEmpty());
+}
+
+PageJob::PageJob(QPrinter& printer) : printer_(printer) {}
+
+PageJob::~PageJob() {
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+bool PageJob::Begin() {
+    painter_ = std::make_unique<QPainter>();
+    return painter_->begin(&printer_);
+}
+
+bool PageJob::PrintPage(const PrnSpread& page) {
+    if (!painter_ || !painter_->isActive()) return false;
+    if (pages_ > 0 && !printer_.newPage()) return false;
+    const QRectF printable(0, 0, printer_.width(), printer_.height());
+    RenderPage(page, *painter_, FitPageRect(printable));
+    ++pages_;
+    return printer_.printerState() != QPrinter::Error;
+}
+
+bool PageJob::End() {
+    if (!painter_ || !painter_->isActive()) return false;
+    const bool ended = painter_->end();
+    return ended && printer_.printerState() != QPrinter::Error &&
+           printer_.printerState() != QPrinter::Aborted;
+}
+
+} // namespace tessivar

@@ -1,0 +1,121 @@
+#pragma once
+// The printed page of a spread. PrnSpread is the page as a plain layout: six labels with
+// their texts, visibility and places in twips on a white page of 11490 x 9945 twips. The
+// printout fills the labels page by page and renders each state onto the printer, drawing
+// the texts as text so that the printed file stays searchable.
+#include "casting/spreadpositions.h"
+#include "casting/twips.h"
+
+#include <QFont>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QRectF;
+
+namespace tessivar {
+
+// One label of the page.
+struct PageLabel {
+    QString name;
+    QString caption; // line breaks in either stored (CR LF) or shown form
+    bool visible = true;
+    TwipsRect place; // the design place; a growing label's height follows its caption
+    double points = 12;
+    bool bold = false;
+    bool italic = false;
+    bool centred = false;
+    bool grows = false; // wraps at its fixed width and grows downwards to fit
+
+    // "Times New Roman" at the label's size, measured in twips (20 to a point).
+    QFont font() const;
+    // The place the label takes with its present caption.
+    TwipsRect rect() const;
+    // Alignment and wrapping flags for QPainter::drawText.
+    int textFlags() const;
+};
+
+class PrnSpread {
+public:
+    static constexpr int PageWidth = 11490;
+    static constexpr int PageHeight = 9945;
+
+    PrnSpread(); // the design state
+
+    PageLabel lblTitle;
+    PageLabel lblPrintSummary;
+    PageLabel lblPos;
+    PageLabel lblRuneName1;
+    PageLabel lblMean1;
+    PageLabel lblInt1;
+
+    std::array<const PageLabel*, 6> Labels() const;
+};
+
+// The page window of a printout: it comes into being, in its design state, when the
+// summary is set and is disposed of when the printout ends.
+PrnSpread& PrnSpreadWindow();
+bool PrnSpreadLoaded();
+void UnloadPrnSpread();
+
+// Draws the page as it stands, scaled into target (in the painter's coordinates).
+void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target);
+// Where the page goes on a paper's printable area of the given size: as large as fits
+// with its proportions kept, centred across the width and at the top.
+QRectF FitPageRect(const QRectF& printable);
+
+// One page of a printout: the reader that fills the reading panel for it and the
+// position line (empty for the single page of a single-rune spread).
+struct PrintPage {
+    Reader reader;
+    QString position;
+};
+
+struct PrintPlan {
+    QString title;
+    std::vector<PrintPage> pages; // in print order; empty for a caption that names no spread
+    bool singleRune = false;
+};
+
+// The pages the printout of the spread named by a caption consists of.
+PrintPlan PrintPlanOf(const QString& caption);
+
+// Where printed pages go: the system's default printer, unless a test puts in its own
+// (a PDF file, say). A null printer means there is none.
+using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+PrinterFactory& PrinterSource();
+void ResetPrinterSource();
+std::unique_ptr<QPrinter> DefaultPrinter();
+// True when a printer can take pages: it names a print queue or writes a file.
+bool PrinterUsable(const QPrinter* printer);
+
+// The messages of a printout that cannot go ahead.
+inline const QString NoPrinterMessage = QStringLiteral(
+    "No printer is installed.\n\nInstall a printer in the system settings and then print the spread again.");
+inline const QString PrintFailedMessage = QStringLiteral(
+    "The spread could not be printed.\n\nCheck that the printer is switched on and ready, and then print "
+    "the spread again.");
+
+// Sends pages one after another as one print job.
+class PageJob {
+public:
+    explicit PageJob(QPrinter& printer);
+    ~PageJob();
+    PageJob(const PageJob&) = delete;
+    PageJob& operator=(const PageJob&) = delete;
+
+    bool Begin();                          // false when the printer cannot be opened
+    bool PrintPage(const PrnSpread& page); // false when the printer refuses the page
+    bool End();                            // false when the job as a whole failed
+
+private:
+    QPrinter& printer_;
+    std::unique_ptr<QPainter> painter_;
+    int pages_ = 0;
+};
+
+} // namespace tessivar

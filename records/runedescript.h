@@ -1,0 +1,45 @@
+#pragma once
+// The save dialog: the user writes a question and a description for the spread on the
+// main window; OK (or Cancel, which saves without them) asks for a file name and writes
+// the spread file.
+#include <QDialog>
+#include <QPixmap>
+#include <cstdint>
+
+class QPushButton;
+
+namespace tessivar {
+
+class LabelControl;
+class TextBoxControl;
+
+class RuneDescript : public QDialog {
+    Q_OBJECT
+public:
+    explicit RuneDescript(QWidget* parent = nullptr);
+    ~RuneDescript() override;
+
+    void Form_Load();
+    // A typed double quote becomes an apostrophe before the box takes it.
+    static void KeyPress(std::int16_t& keyAscii);
+    void Command1_Click(); // OK
+    void Command2_Click(); // Cancel: saves without details
+
+    LabelControl* Label1 = nullptr;
+    TextBoxControl* txtRuneQuestion = nullptr;
+    LabelControl* Label2 = nullptr;
+    TextBoxControl* txtRuneDescription = nullptr;
+    LabelControl* Label3 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QPixmap picture_;
+};
+
+} // namespace tessivar

@@ -1,0 +1,517 @@
+// The spread editor driven as a user would, with the main window it composes on.
+#include "catalogue/cast.h"
+#include "editor/spreadeditor.h"
+#include "mainwindow_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tessivar;
+using namespace tessivar::testing;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+int RowOf(const SpreadEditor& ed, const QString& text) {
+    const auto found = ed.List1->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? -1 : ed.List1->row(found.first());
+}
+
+// Picks an entry for the selected box, as a click on the entry does.
+void Pick(SpreadEditor& ed, const QString& text) {
+    const int row = RowOf(ed, text);
+    if (ed.ListIndex() == row) ed.SetListIndex(-1);
+    ed.SetListIndex(row);
+}
+
+void Choose(SpreadEditor& ed, int tab, int box, const QString& text) {
+    ed.SetTab(tab);
+    if (!ed.IsSelected(tab, box)) ed.Box_Click(tab, box);
+    Pick(ed, text);
+}
+
+QList<int> SelectedBoxes(const SpreadEditor& ed, int tab) {
+    QList<int> selected;
+    for (int k = 0; k < ed.BoxCount(tab); ++k)
+        if (ed.IsSelected(tab, k)) selected << k;
+    return selected;
+}
+
+bool ShowsPicture(RuneMain& m, const QString& image, int state) {
+    ImageControl* img = m.Image(image);
+    return RuneMain::Shown(img) && SamePicture(img->picture(), Image1[state]);
+}
+
+QStringList ShownSpreadControls(RuneMain& m) {
+    QStringList shown;
+    for (auto* c : m.findChildren<QWidget*>()) {
+        const QString n = c->objectName();
+        if ((n.startsWith("img") || n.startsWith("lbl")) && c->window() == &m &&
+            c->parentWidget() != m.Picture1 && RuneMain::Shown(c))
+            shown << n;
+    }
+    shown.sort();
+    return shown;
+}
+
+void SendMouseMove(QWidget* w) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+    MainWindowFixture f;
+    RuneMain* m = nullptr;
+    bool closed = false;
+    int result = -1;
+
+    // Opens the editor from the Spread menu; body acts on it and ends it by OK or Cancel.
+    void Edit(const std::function<void(SpreadEditor&)>& body, bool show = false) {
+        closed = false;
+        result = -1;
+        Seams().runModal = [this, body, show](QDialog* d) {
+            auto* ed = qobject_cast<SpreadEditor*>(d);
+            connect(ed, &QDialog::finished, this, [this](int r) {
+                closed = true;
+                result = r;
+            });
+            if (show) {
+                ed->show();
+                ed->activateWindow();
+                if (!QTest::qWaitForWindowExposed(ed)) qWarning("editor not exposed");
+            }
+            body(*ed);
+            return ed->result();
+        };
+        m->mnuSpreadEditor_Click();
+    }
+
+private slots:
+    void init() {
+        m = &f.make();
+        f.messages.clear();
+    }
+
+    void runeListFollowsTheCatalogue() {
+        QSet<int> states;
+        const auto& list = EditorRuneList();
+        for (const RuneListEntry& e : list) {
+            states << e.state;
+            const QString name = RuneNames[e.state];
+            QCOMPARE(e.text, IsReversed(e.state) ? name + QStringLiteral(" (Reversed)") : name);
+        }
+        QCOMPARE(states.size(), RuneListCount);
+        // A box text leads back to exactly the entry that was picked.
+        for (int i = 0; i < RuneListCount; ++i)
+            QCOMPARE(EntryEndingBoxText(CrLf + list[i].text), i);
+    }
+
+    void openingAndDesign() {
+        m->ChooseSpread(SpreadNames::ThreeRune);
+        m->Command1_Click();
+        Edit([this](SpreadEditor& ed) {
+            QCOMPARE(ed.objectName(), QStringLiteral("SpreadEditor"));
+            QCOMPARE(ed.windowTitle(), QStringLiteral("Spread Editor"));
+            QVERIFY(!(ed.windowFlags() & Qt::WindowCloseButtonHint));
+            QCOMPARE(ed.size(), QSize(TwipsToPixels(5910), TwipsToPixels(6735)));
+            QCOMPARE(ed.Left(), RuneMain::ScreenWidth() - ed.Width() - 180);
+            QCOMPARE(ed.frameGeometry().y(), TwipsToPixels((RuneMain::ScreenHeight() - ed.Height()) / 2));
+            QCOMPARE(ed.List1->count(), 41);
+            QCOMPARE(ed.ListIndex(), -1);
+            QCOMPARE(ed.Command3->text(), QStringLiteral("Reset "));
+            for (auto* b : {ed.Command1, ed.Command2, ed.Command3})
+                QVERIFY(!b->isDefault() && !b->autoDefault());
+            QCOMPARE(ed.Tab(), 0);
+            QCOMPARE(ed.SSTab1->tabButton(4)->text(), QStringLiteral("Three &Life"));
+            QVERIFY(ed.findChild<EditorBox*>("RuneCross_5"));
+            QCOMPARE(ed.Box(0, 0)->objectName(), QStringLiteral("lblOdinEdit"));
+            QCOMPARE(ed.Box(2, 3)->twips(), (TwipsRect{585, 4110, 915, 840}));
+            QCOMPARE(ed.Box(0, 0)->backColor(), Colors::Blue);
+            QVERIFY(ed.Box(0, 0)->boxText().isEmpty());
+            // The main window while the editor is open.
+            QCOMPARE(m->Caption(), SpreadNames::Odin);
+            QCOMPARE(SpreadShown, std::int16_t(0));
+            QCOMPARE(SpreadShownBeforeEdit, std::int16_t(1));
+            QCOMPARE(SpreadBeforeEdit, SpreadNames::ThreeRune);
+            QVERIFY(!m->Item("mnuSpread")->isEnabled());
+            QVERIFY(!RuneMain::Shown(m->Item("mnuPositions")));
+            QVERIFY(ShownSpreadControls(*m).isEmpty());
+            for (int p = 0; p < 6; ++p)
+                QCOMPARE(SpreadRune[p], RuneState(0));
+            ed.Command2_Click();
+        });
+        QVERIFY(closed);
+    }
+
+    void boxSelection() {
+        Edit([this](SpreadEditor& ed) {
+            // The Odins Rune box toggles.
+            QTest::mouseClick(ed.Box(0, 0), Qt::LeftButton);
+            QCOMPARE(ed.Box(0, 0)->backColor(), Colors::Red);
+            QCOMPARE(ed.focusWidget(), ed.List1);
+            QTest::mouseClick(ed.Box(0, 0), Qt::LeftButton);
+            QCOMPARE(ed.Box(0, 0)->backColor(), Colors::Blue);
+            // A pick with no box selected changes nothing.
+            Pick(ed, "Algiz");
+            QVERIFY(ed.Box(0, 0)->boxText().isEmpty());
+            QVERIFY(!RuneMain::Shown(m->imgRune1));
+            // One selected box per tab; a second click leaves none.
+            ed.SetTab(3);
+            ed.RuneCross_Click(2);
+            ed.RuneCross_Click(4);
+            QCOMPARE(SelectedBoxes(ed, 3), QList<int>{4});
+            QCOMPARE(ed.Box(3, 2)->backColor(), Colors::Green);
+            ed.RuneCross_Click(4);
+            QVERIFY(SelectedBoxes(ed, 3).isEmpty());
+            Pick(ed, "Gebo");
+            QVERIFY(ShownSpreadControls(*m).isEmpty());
+            ed.Command2_Click();
+        });
+    }
+
+    void digitKeys_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("selected"); // -1: nothing selected
+        const int none = Qt::NoModifier, keypad = Qt::KeypadModifier;
+        QTest::newRow("1 on Odins Rune") << 0 << int(Qt::Key_1) << none << 0;
+        QTest::newRow("2 on Odins Rune") << 0 << int(Qt::Key_2) << none << -1;
+        QTest::newRow("3 on Three Rune") << 1 << int(Qt::Key_3) << none << 2;
+        QTest::newRow("4 on Three Rune") << 1 << int(Qt::Key_4) << none << -1;
+        QTest::newRow("keypad 5 on Five Rune") << 2 << int(Qt::Key_5) << keypad << 4;
+        QTest::newRow("6 on Five Rune") << 2 << int(Qt::Key_6) << none << -1;
+        QTest::newRow("6 on Runic Cross") << 3 << int(Qt::Key_6) << none << 5;
+        QTest::newRow("shifted keypad 6 on Runic Cross")
+            << 3 << int(Qt::Key_6) << int(keypad | Qt::ShiftModifier) << 5;
+        QTest::newRow("shifted 2 on Three Life") << 4 << int(Qt::Key_2) << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("6 on Rectification") << 5 << int(Qt::Key_6) << none << -1;
+        QTest::newRow("7 on Runic Cross") << 3 << int(Qt::Key_7) << none << -1;
+        QTest::newRow("letter on Runic Cross") << 3 << int(Qt::Key_A) << none << -1;
+    }
+    void digitKeys() {
+        QFETCH(int, tab);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, selected);
+        Edit([&](SpreadEditor& ed) {
+            ed.SetTab(tab);
+            QTest::keyClick(ed.SSTab1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(SelectedBoxes(ed, tab), selected < 0 ? QList<int>{} : QList<int>{selected});
+            if (selected >= 0) {
+                QCOMPARE(ed.focusWidget(), ed.List1);
+                // Enter in the list goes back to the tab control; the same digit deselects.
+                QTest::keyClick(ed.List1, Qt::Key_Return);
+                QCOMPARE(ed.focusWidget(), ed.SSTab1);
+                QVERIFY(!closed); // Enter presses no button from the list
+                QTest::keyClick(ed.SSTab1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                QVERIFY(SelectedBoxes(ed, tab).isEmpty());
+            }
+            ed.Command2_Click();
+        });
+    }
+
+    void pickTakesTheItemData_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("state");
+        QTest::newRow("Mannaz (Reversed)") << "Mannaz (Reversed)" << 25;
+        QTest::newRow("Odin") << "Odin" << 24;
+        QTest::newRow("Algiz") << "Algiz" << 9;
+        QTest::newRow("Ansuz, index equals state") << "Ansuz" << 2;
+        QTest::newRow("Wunjo (Reversed)") << "Wunjo (Reversed)" << 33;
+    }
+    void pickTakesTheItemData() {
+        QFETCH(QString, entry);
+        QFETCH(int, state);
+        Edit([&](SpreadEditor& ed) {
+            ed.lblOdinEdit_Click();
+            Pick(ed, entry);
+            QCOMPARE(SpreadRune[0], RuneState(state));
+            QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + entry);
+            QCOMPARE(ed.Box(0, 0)->text(), "\n" + entry); // the name on the second line
+            QCOMPARE(EditedSpreads[0][0], entry);
+            QVERIFY(ShowsPicture(*m, "imgRune1", state));
+            QCOMPARE(ShownSpreadControls(*m), QStringList{"imgRune1"}); // no label, no answer
+            QVERIFY(ed.IsSelected(0, 0)); // the box stays selected for the next pick
+            ed.Command2_Click();
+        });
+    }
+
+    void rectificationPicksByMouseAndKeys() {
+        Edit(
+            [this](SpreadEditor& ed) {
+                ed.SetTab(5);
+                QCOMPARE(m->Caption(), SpreadNames::Rectification);
+                QTest::mouseClick(ed.Box(5, 2), Qt::LeftButton);
+                const int row = RowOf(ed, "Kano");
+                ed.List1->scrollToItem(ed.List1->item(row));
+                const QRect r = ed.List1->visualItemRect(ed.List1->item(row));
+                QTest::mouseClick(ed.List1->viewport(), Qt::LeftButton, {}, r.center());
+                QCOMPARE(SpreadRune[2], RuneState(13));
+                QCOMPARE(ShownSpreadControls(*m), (QStringList{"img5RuneAct", "lblRectify3"}));
+                QVERIFY(ShowsPicture(*m, "img5RuneAct", 13));
+                // Every arrow step re-picks for the same box.
+                QTest::keyClick(ed.List1, Qt::Key_Down);
+                QCOMPARE(ed.Box(5, 2)->boxText(), CrLf + "Kano (Reversed)");
+                QCOMPARE(SpreadRune[2], RuneState(34));
+                QVERIFY(ShowsPicture(*m, "img5RuneAct", 34));
+                // Another box, then a click on the entry already selected picks it for that box.
+                QTest::mouseClick(ed.Box(5, 0), Qt::LeftButton);
+                const QRect r2 = ed.List1->visualItemRect(ed.List1->currentItem());
+                QTest::mouseClick(ed.List1->viewport(), Qt::LeftButton, {}, r2.center());
+                QCOMPARE(ed.Box(5, 0)->boxText(), CrLf + "Kano (Reversed)");
+                QCOMPARE(SpreadRune[0], RuneState(34));
+                QCOMPARE(ShownSpreadControls(*m),
+                         (QStringList{"img5RuneAct", "img5RuneOvr", "lblRectify1", "lblRectify3"}));
+                ed.Command2_Click();
+            },
+            true);
+    }
+
+    void tabChangePlaysPicksBack() {
+        Edit([this](SpreadEditor& ed) {
+            Choose(ed, 1, 0, "Fehu");
+            Choose(ed, 1, 1, "Isa");
+            // The Five Rune tab overwrites positions 0 and 1.
+            Choose(ed, 2, 0, "Uruz");
+            Choose(ed, 2, 1, "Dagaz");
+            QCOMPARE(m->Caption(), SpreadNames::FiveRune);
+            QCOMPARE(ShownSpreadControls(*m),
+                     (QStringList{"img5RuneChal", "img5RuneOvr", "lbl5RuneChal", "lbl5RuneOvr"}));
+            // An empty tab shows its caption and nothing else.
+            ed.SetTab(4);
+            QCOMPARE(m->Caption(), SpreadNames::ThreeLife);
+            QVERIFY(ShownSpreadControls(*m).isEmpty());
+            ed.SetTab(1);
+            QCOMPARE(m->Caption(), SpreadNames::ThreeRune);
+            QCOMPARE(SpreadRune[0], RuneState(10));
+            QCOMPARE(SpreadRune[1], RuneState(22));
+            QVERIFY(ShowsPicture(*m, "imgThrRuneOvr", 10));
+            QVERIFY(ShowsPicture(*m, "imgThrRuneChal", 22));
+            QCOMPARE(ShownSpreadControls(*m),
+                     (QStringList{"imgThrRuneChal", "imgThrRuneOvr", "lblThrRuneChal", "lblThrRuneOvr"}));
+            QVERIFY(SelectedBoxes(ed, 1).isEmpty());
+            QCOMPARE(ed.ListIndex(), -1);
+            // Labels keep their base colour.
+            QCOMPARE(m->Label("lblThrRuneOvr")->foreColor(), Colors::Red);
+            ed.Command2_Click();
+        });
+    }
+
+    void rememberingAcrossOpenings() {
+        Edit([this](SpreadEditor& ed) {
+            ed.Check1->setChecked(true);
+            QCOMPARE(RememberEdits, std::int16_t(1));
+            Choose(ed, 0, 0, "Odin");
+            Choose(ed, 3, 4, "Laguz (Reversed)");
+            ed.Command2_Click();
+        });
+        Edit([this](SpreadEditor& ed) {
+            QVERIFY(ed.Check1->isChecked());
+            QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + "Odin");
+            QVERIFY(ShowsPicture(*m, "imgRune1", 24));
+            QVERIFY(ed.Box(3, 4)->boxText().isEmpty()); // until its tab is shown
+            ed.SetTab(3);
+            QCOMPARE(ed.Box(3, 4)->boxText(), CrLf + "Laguz (Reversed)");
+            QCOMPARE(SpreadRune[4], RuneState(38));
+            QVERIFY(ShowsPicture(*m, "imgRcChal", 38));
+            QCOMPARE(ed.ListIndex(), -1);
+            // Unticking forgets the records; the boxes of this opening still play back.
+            ed.Check1->setChecked(false);
+            QVERIFY(EditedSpreads[3][4].isEmpty());
+            ed.SetTab(0);
+            ed.SetTab(3);
+            QCOMPARE(EditedSpreads[3][4], QStringLiteral("Laguz (Reversed)"));
+            QCOMPARE(EditedSpreads[0][0], QStringLiteral("Odin"));
+            // Ticked again, the records fill the boxes: a forgotten one comes up empty.
+            ed.Check1->setChecked(true);
+            EditedSpreads[0][0].clear();
+            ed.SetTab(0);
+            QVERIFY(ed.Box(0, 0)->boxText().isEmpty());
+            QVERIFY(ShownSpreadControls(*m).isEmpty());
+            ed.Command2_Click();
+        });
+        // Remembering off: every box of a new opening is empty.
+        Edit([this](SpreadEditor& ed) {
+            ed.Check1->setChecked(false);
+            Choose(ed, 1, 0, "Jera");
+            ed.Command2_Click();
+        });
+        Edit([this](SpreadEditor& ed) {
+            QVERIFY(!ed.Check1->isChecked());
+            ed.Check1->setChecked(true); // nothing of the last opening was kept
+            ed.SetTab(1);
+            QVERIFY(ed.Box(1, 0)->boxText().isEmpty());
+            ed.Command2_Click();
+        });
+    }
+
+    void resetEmptiesEveryBox() {
+        Edit([this](SpreadEditor& ed) {
+            ed.Check1->setChecked(true);
+            Choose(ed, 0, 0, "Isa");
+            Choose(ed, 1, 0, "Gebo");
+            Choose(ed, 1, 1, "Gebo");
+            Choose(ed, 1, 2, "Gebo");
+            QTest::mouseClick(ed.Command3, Qt::LeftButton);
+            for (int t = 0; t < EditorTabCount; ++t)
+                for (int k = 0; k < ed.BoxCount(t); ++k) {
+                    QVERIFY(ed.Box(t, k)->boxText().isEmpty());
+                    QCOMPARE(ed.Box(t, k)->backColor(), EditorTabs()[t].normal);
+                }
+            QVERIFY(!ed.Check1->isChecked());
+            QCOMPARE(RememberEdits, std::int16_t(0));
+            QVERIFY(EditedSpreads[0][0].isEmpty() && EditedSpreads[1][2].isEmpty());
+            // The main window keeps the pictures, but OK is refused.
+            QVERIFY(ShowsPicture(*m, "imgThrRuneAct", 1));
+            ed.Command1_Click();
+            QCOMPARE(f.messages, QStringList{IncompleteSpreadMessage});
+            QVERIFY(!closed);
+            ed.Command2_Click();
+        });
+    }
+
+    void okRefusedUntilComplete() {
+        m->Item("mnuSavedDetails")->setVisible(true);
+        Edit([this](SpreadEditor& ed) {
+            ed.Command1_Click();
+            QCOMPARE(f.messages, QStringList{IncompleteSpreadMessage});
+            QCOMPARE(ed.Box(0, 0)->backColor(), Colors::Red);
+            QVERIFY(!RuneMain::Shown(m->Item("mnuSavedDetails")));
+            for (int k : {0, 1, 2, 4, 5})
+                Choose(ed, 3, k, "Raido");
+            ed.Command1_Click();
+            QCOMPARE(f.messages.size(), 2);
+            QCOMPARE(SelectedBoxes(ed, 3), QList<int>{3});
+            QCOMPARE(ed.Box(0 + 3, 0)->backColor(), Colors::Green);
+            QVERIFY(RuneMain::Shown(m->Item("mnuPast")));
+            QVERIFY(!closed);
+            Pick(ed, "Hagalaz"); // fills the box the refusal selected
+            ed.Command1_Click();
+            QVERIFY(closed);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(m->Caption(), SpreadNames::RunicCross);
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(SpreadRune[3], RuneState(18));
+        QVERIFY(ShowsPicture(*m, "imgRcFound", 18));
+        QCOMPARE(ShownSpreadControls(*m).size(), 12);
+        QCOMPARE(m->Label("lblRcFound")->foreColor(), Colors::Green);
+        QVERIFY(m->Item("mnuSpread")->isEnabled());
+        QVERIFY(EditedSpreads[3][0].isEmpty()); // remembering off forgets
+    }
+
+    void cancelRestoresTheSpreadShownBefore() {
+        m->ChooseSpread(SpreadNames::RunicCross);
+        m->Command1_Click();
+        std::array<RuneState, 6> cast{};
+        std::copy_n(SpreadRune.begin(), 6, cast.begin());
+        Edit([&](SpreadEditor& ed) {
+            // Picks on the Runic Cross tab change the very images the cast showed.
+            for (int k = 0; k < 6; ++k)
+                Choose(ed, 3, k, cast[k] == 8 ? "Gebo" : "Eihwaz");
+            Choose(ed, 1, 0, "Sowelu");
+            QTest::mouseClick(ed.Command2, Qt::LeftButton);
+        });
+        QVERIFY(closed);
+        QCOMPARE(m->Caption(), SpreadNames::RunicCross);
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        const auto& positions = SpreadOf(SpreadNames::RunicCross)->positions;
+        for (int p = 0; p < 6; ++p) {
+            QCOMPARE(SpreadRune[p], cast[p]);
+            QVERIFY(ShowsPicture(*m, positions[p].image, cast[p]));
+            QVERIFY(RuneMain::Shown(m->Label(positions[p].label)));
+            QCOMPARE(m->Label(positions[p].label)->foreColor(), Colors::Green);
+        }
+        QCOMPARE(ShownSpreadControls(*m).size(), 12);
+        QVERIFY(!RuneMain::Shown(m->Picture1));
+        QVERIFY(m->Item("mnuSpread")->isEnabled());
+        QVERIFY(RuneMain::Shown(m->Item("mnuNow")));
+    }
+
+    void escapeAfterYesOrNoFadesTheAnswerAgain() {
+        m->ChooseSpread(SpreadNames::YesNo);
+        m->Command1_Click();
+        const RuneState cast = SpreadRune[0];
+        m->TimerYesNo->stop(); // the fade has ended
+        Edit(
+            [](SpreadEditor& ed) {
+                Choose(ed, 0, 0, "Thurisaz");
+                QTest::keyClick(&ed, Qt::Key_Escape);
+            },
+            true);
+        QVERIFY(closed);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(m->Caption(), SpreadNames::YesNo);
+        QCOMPARE(SpreadRune[0], cast);
+        QVERIFY(SamePicture(m->imgRune1->picture(), Image1[cast]));
+        QVERIFY(m->TimerYesNo->isActive());
+        m->TimerYesNo->stop();
+    }
+
+    void cancelWithNothingShownBefore() {
+        m->ChooseSpread(SpreadNames::ThreeLife);
+        Edit([](SpreadEditor& ed) {
+            Choose(ed, 4, 0, "Perth");
+            ed.Command2_Click();
+        });
+        QCOMPARE(m->Caption(), SpreadNames::ThreeLife);
+        QCOMPARE(SpreadShown, std::int16_t(0));
+        QVERIFY(ShownSpreadControls(*m).isEmpty());
+        QVERIFY(m->Item("mnuSpread")->isEnabled());
+        QVERIFY(RuneMain::Shown(m->Item("mnuBirthChild")));
+        // Without remembering the picks are forgotten, as after OK.
+        QVERIFY(EditedSpreads[4][0].isEmpty());
+    }
+
+    void hoverHints_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("tab control") << "SSTab1" << EditorHints::TabControl;
+        QTest::newRow("a tab of the tab control") << "SSTab1_Tab2" << EditorHints::TabControl;
+        QTest::newRow("a page of the tab control") << "SSTab1_Page0" << EditorHints::TabControl;
+        QTest::newRow("OK") << "Command1" << EditorHints::Ok;
+        QTest::newRow("Cancel") << "Command2" << EditorHints::Cancel;
+        QTest::newRow("Reset") << "Command3" << EditorHints::Reset;
+        QTest::newRow("Remember") << "Check1" << EditorHints::Remember;
+    }
+    void hoverHints() {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        Edit([&](SpreadEditor& ed) {
+            QVERIFY(ed.EditInstructions->text().isEmpty());
+            SendMouseMove(ed.findChild<QWidget*>(control));
+            QCOMPARE(ed.EditInstructions->text(), hint);
+            SendMouseMove(ed.List1); // nothing clears it
+            QCOMPARE(ed.EditInstructions->text(), hint);
+            ed.Command2_Click();
+        });
+    }
+
+    void tabAndButtonKeys() {
+        Edit(
+            [this](SpreadEditor& ed) {
+                QVERIFY(QTest::qWaitForWindowActive(&ed));
+                QTest::keyClick(&ed, Qt::Key_R, Qt::AltModifier);
+                QCOMPARE(ed.Tab(), 3);
+                QCOMPARE(m->Caption(), SpreadNames::RunicCross);
+                QTest::keyClick(ed.SSTab1, Qt::Key_Right);
+                QCOMPARE(ed.Tab(), 4);
+                // Enter presses the button that has the focus.
+                ed.Command2->setFocus();
+                QTest::keyClick(ed.Command2, Qt::Key_Return);
+                QVERIFY(closed);
+            },
+            true);
+    }
+};
+
+QTEST_MAIN(TestEditor)
+#include "test_editor.moc"

@@ -1,0 +1,509 @@
+// Printing a spread: the print summary dialog, the page layout and the printout, printed to
+// PDF files and read back with pdftotext.
+#include "mainwindow_fixture.h"
+#include "records/printsummary.h"
+#include "records/prnspread.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tessivar;
+using tessivar::testing::MainWindowFixture;
+
+namespace {
+
+const QStringList kDesignTexts = {"Title",     "Print Summary", "Position",
+                                  "RuneName1", "Meaning 1",     "Interpretation 1 Autosize"};
+
+bool HavePdfToText() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The text of each page of a PDF file as pdftotext reads it.
+QStringList PdfPages(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+QStringList Lines(const QString& page) {
+    QStringList lines;
+    for (const QString& l : page.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty()) lines << l.trimmed();
+    return lines;
+}
+
+// A printer that writes a PDF file, counting how often the printout asks for one.
+struct PrintFixture : MainWindowFixture {
+    QTemporaryDir dir;
+    QString pdf;
+    int printersMade = 0;
+    int modalRuns = 0;
+    std::function<void(PrintSummary&)> answer; // what the user does in the dialog
+
+    RuneMain& makePrinting() {
+        RuneMain& w = make();
+        pdf = dir.filePath(QStringLiteral("spread.pdf"));
+        PrinterSource() = [this] {
+            ++printersMade;
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return p;
+        };
+        Seams().runModal = [this](QDialog* d) {
+            ++modalRuns;
+            d->show();
+            if (auto* s = qobject_cast<PrintSummary*>(d); s && answer) answer(*s);
+            return d->result();
+        };
+        return w;
+    }
+
+    void showSpread(const QString& caption, const QList<int>& runes) {
+        window->SetCaption(caption);
+        for (int p = 0; p < runes.size(); ++p)
+            SpreadRune[p] = static_cast<RuneState>(runes[p]);
+        window->DisplaySpread();
+        window->TimerYesNo->stop();
+        SpreadShown = 1;
+    }
+
+    // Prints through File > Print Spread, answering the dialog with a summary and a button.
+    void print(const QString& summary, int button) {
+        answer = [summary, button](PrintSummary& d) {
+            d.Text1->insertPlainText(summary);
+            QPushButton* b = button == 1 ? d.Command1 : button == 2 ? d.Command2 : d.Command3;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+        window->mnuPrint_Click();
+    }
+
+    ~PrintFixture() {
+        ResetPrinterSource();
+        UnloadPrnSpread();
+    }
+};
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    // --- The page layout ------------------------------------------------------------------
+
+    void pageDesignState() {
+        const PrnSpread page;
+        QStringList texts;
+        for (const PageLabel* l : page.Labels()) {
+            texts << l->caption;
+            QVERIFY2(l->visible, qPrintable(l->name));
+            QCOMPARE(l->font().family(), QStringLiteral("Times New Roman"));
+        }
+        QCOMPARE(texts, kDesignTexts);
+        QCOMPARE(page.lblTitle.place, (TwipsRect{30, 1035, 11400, 570}));
+        QCOMPARE(page.lblPrintSummary.place, (TwipsRect{1140, 1695, 9180, 285}));
+        QCOMPARE(page.lblInt1.place, (TwipsRect{1140, 6135, 9180, 330}));
+        QCOMPARE(page.lblRuneName1.font().pixelSize(), 405); // 20.25 point in twips
+        QVERIFY(page.lblRuneName1.font().bold() && page.lblRuneName1.font().italic());
+        QVERIFY(page.lblMean1.font().bold() && !page.lblMean1.font().italic());
+    }
+
+    // The two growing labels keep their top and width and take the height their text needs;
+    // the labels below them stay where they are.
+    void growingLabels() {
+        PrnSpread page;
+        const TwipsRect posBefore = page.lblPos.rect();
+        page.lblPrintSummary.caption = QStringLiteral("One line");
+        const TwipsRect oneLine = page.lblPrintSummary.rect();
+        page.lblPrintSummary.caption = QStringLiteral("First\r\nSecond\r\nThird\r\nFourth");
+        const TwipsRect fourLines = page.lblPrintSummary.rect();
+        QCOMPARE(fourLines.top, 1695);
+        QCOMPARE(fourLines.width, 9180);
+        QVERIFY2(fourLines.height >= 3 * oneLine.height, qPrintable(QString::number(fourLines.height)));
+        QCOMPARE(page.lblPos.rect(), posBefore);
+
+        page.lblInt1.caption = QStringLiteral("word ").repeated(120);
+        const TwipsRect wrapped = page.lblInt1.rect();
+        QCOMPARE(wrapped.top, 6135);
+        QVERIFY(wrapped.height > 3 * 330);
+    }
+
+    // --- The printout -----------------------------------------------------------------------
+
+    void printout_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QList<int>>("runes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("positions"); // per page; empty for a single-rune spread
+        QTest::addColumn<QList<int>>("pageRunes");  // the rune state each page reads
+        QTest::newRow("Odins Rune") << "Odins Rune" << QList<int>{12} << "Odins Rune" << QStringList{""}
+                                    << QList<int>{12};
+        QTest::newRow("Yes or No") << "Yes or No" << QList<int>{25} << "Yes or No" << QStringList{""}
+                                   << QList<int>{25};
+        QTest::newRow("initial caption")
+            << "Tessivar" << QList<int>{3} << "Tessivar" << QStringList{""} << QList<int>{3};
+        QTest::newRow("Three Rune") << "Three Rune Spread" << QList<int>{0, 1, 2} << "Three Rune Spread"
+                                    << QStringList{"Action", "Challenge", "Overview"} << QList<int>{2, 1, 0};
+        QTest::newRow("Five Rune") << "Five Rune Spread" << QList<int>{7, 8, 9, 10, 11} << "Five Rune Spread"
+                                   << QStringList{"Outcome", "Sacrifice", "Action", "Challenge", "Overview"}
+                                   << QList<int>{11, 10, 9, 8, 7};
+        QTest::newRow("Rectification")
+            << "Rectification Spread" << QList<int>{7, 8, 9, 10, 11} << "Rectification Spread"
+            << QStringList{"Knowledge", "Expectations", "Corrections", "Thoughts", "Overview"}
+            << QList<int>{11, 10, 9, 8, 7};
+        QTest::newRow("Runic Cross reversed")
+            << "Runic Cross" << QList<int>{25, 26, 27, 28, 29, 30} << "Runic Cross Spread"
+            << QStringList{"Outcome", "Challenge", "Foundation", "Future", "Past", "Now"}
+            << QList<int>{30, 29, 28, 27, 25, 26};
+        QTest::newRow("Three Life") << "Three Life Spread" << QList<int>{13, 14, 15, 16, 17}
+                                    << "Three Life Spread"
+                                    << QStringList{"Future Incarnation", "Past Incarnation",
+                                                   "Future in This Life", "Present", "Birth and Childhood"}
+                                    << QList<int>{17, 16, 15, 14, 13};
+        // A damaged value reads nothing: that page repeats the page before it.
+        QTest::newRow("damaged position")
+            << "Three Rune Spread" << QList<int>{0, 99, 5} << "Three Rune Spread"
+            << QStringList{"Action", "Challenge", "Overview"} << QList<int>{5, 5, 0};
+    }
+    void printout() {
+        if (!HavePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QFETCH(QString, caption);
+        QFETCH(QList<int>, runes);
+        QFETCH(QString, title);
+        QFETCH(QStringList, positions);
+        QFETCH(QList<int>, pageRunes);
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        f.showSpread(caption, runes);
+        w.HoverLock = 10;
+        const auto runesBefore = SpreadRune;
+        const QString summary = QStringLiteral("Whether to take the northern road");
+        f.print(summary, 1);
+
+        const QStringList pages = PdfPages(f.pdf);
+        QCOMPARE(pages.size(), positions.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            const QStringList lines = Lines(pages[i]);
+            const int s = pageRunes[i];
+            // Title, the summary on the last page only, the position line, name and keyword.
+            const bool last = i == pages.size() - 1;
+            QStringList head{title};
+            if (last) head << summary;
+            if (!positions[i].isEmpty()) head << positions[i];
+            head << RuneNames[s] << RuneKeywords[s];
+            QCOMPARE(lines.mid(0, head.size()), head);
+            QCOMPARE(lines.contains(summary), last);
+            QVERIFY2(pages[i].simplified().contains(RuneInterpretations[s].simplified()),
+                     qPrintable(pages[i]));
+            for (const QString& design : kDesignTexts)
+                QVERIFY2(!lines.contains(design), qPrintable(design));
+        }
+
+        // Afterwards the panel is closed and no position is highlighted; the rest stays.
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(!RuneMain::Shown(w.lblRuneName));
+        if (const SpreadDefinition* spread = SpreadOf(caption))
+            for (const auto& p : spread->positions)
+                if (!p.label.isEmpty()) QCOMPARE(w.Label(p.label)->foreColor(), spread->base);
+        QCOMPARE(w.HoverLock, std::int16_t(10));
+        QCOMPARE(w.Caption(), caption);
+        QVERIFY(SpreadRune == runesBefore);
+        QVERIFY(!PrnSpreadLoaded());
+        QCOMPARE(f.messages, QStringList());
+    }
+
+    // A summary keeps its line breaks on paper; No Summary prints none of what was typed, and
+    // OK with an empty box prints exactly what No Summary prints.
+    void summaryOnPaper() {
+        if (!HavePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        PrintFixture f;
+        f.makePrinting();
+        f.showSpread(QStringLiteral("Three Rune Spread"), {4, 5, 6});
+
+        f.print(QStringLiteral("First line of the question\nSecond line of it"), 1);
+        QStringList pages = PdfPages(f.pdf);
+        QCOMPARE(pages.size(), 3);
+        QStringList last = Lines(pages[2]);
+        const int first = last.indexOf(QStringLiteral("First line of the question"));
+        QVERIFY2(first >= 0, qPrintable(pages[2]));
+        QCOMPARE(last.value(first + 1), QStringLiteral("Second line of it"));
+
+        f.print(QStringLiteral("Typed but not wanted"), 2);
+        const QStringList noSummary = PdfPages(f.pdf);
+        QCOMPARE(noSummary.size(), 3);
+        for (const QString& page : noSummary)
+            QVERIFY(!page.contains(QStringLiteral("Typed but not wanted")));
+
+        f.print(QString(), 1);
+        QCOMPARE(PdfPages(f.pdf), noSummary);
+        QCOMPARE(f.messages, QStringList());
+    }
+
+    // Every printout starts from the page's design state: after a spread whose first pages
+    // hide the summary, a single-rune spread shows it again and hides its position line.
+    void secondPrintoutStartsAfresh() {
+        if (!HavePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        PrintFixture f;
+        f.makePrinting();
+        f.showSpread(QStringLiteral("Runic Cross"), {1, 2, 3, 4, 5, 6});
+        f.print(QStringLiteral("The first question"), 1);
+        QCOMPARE(PdfPages(f.pdf).size(), 6);
+
+        f.showSpread(QStringLiteral("Odins Rune"), {9});
+        f.print(QStringLiteral("The second question"), 1);
+        const QStringList pages = PdfPages(f.pdf);
+        QCOMPARE(pages.size(), 1);
+        const QStringList lines = Lines(pages[0]);
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList{"Odins Rune", "The second question", RuneNames[9], RuneKeywords[9]}));
+        QVERIFY(!lines.contains(QStringLiteral("The first question")));
+    }
+
+    // Cancel Print, Esc and the close box print nothing and leave the page window alone; the
+    // reading panel, the help texts and the highlight go all the same.
+    void cancelPrintsNothing_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel Print") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancelPrintsNothing() {
+        QFETCH(int, how);
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        f.showSpread(QStringLiteral("Runic Cross"), {1, 2, 3, 4, 5, 6});
+        w.ShowPositionReading(Reader::RcNow);
+        w.Label(QStringLiteral("lblRcNow"))->setForeColor(Colors::Red);
+        w.TextBox(QStringLiteral("txtHelpRuneCross"))->show();
+        bool closed = false;
+        f.answer = [how, &closed](PrintSummary& d) {
+            d.Text1->insertPlainText(QStringLiteral("never printed"));
+            if (how == 0) QTest::mouseClick(d.Command3, Qt::LeftButton);
+            if (how == 1) QTest::keyClick(d.Text1, Qt::Key_Escape);
+            if (how == 2) d.close();
+            closed = !d.isVisible();
+        };
+        w.mnuPrint_Click();
+        QCOMPARE(f.modalRuns, 1);
+        QVERIFY(closed);
+        QCOMPARE(f.printersMade, 0);
+        QVERIFY(!QFile::exists(f.pdf));
+        QVERIFY(!PrnSpreadLoaded());
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(!RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpRuneCross"))));
+        QCOMPARE(w.Label(QStringLiteral("lblRcNow"))->foreColor(), Colors::Green);
+        QCOMPARE(f.messages, QStringList());
+    }
+
+    void refusedWithoutSpread() {
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        w.SetCaption(QStringLiteral("Runic Cross"));
+        SpreadShown = 0;
+        w.mnuPrint_Click();
+        QCOMPARE(f.messages, QStringList{"You have to Cast the Runes First!"});
+        QCOMPARE(f.modalRuns, 0);
+        QCOMPARE(f.printersMade, 0);
+    }
+
+    // A caption that names no spread (from a loaded file) opens the dialog and prints nothing.
+    void captionWithoutSpread() {
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        f.showSpread(QStringLiteral("My own spread"), {1, 2, 3});
+        f.print(QStringLiteral("a summary"), 1);
+        QCOMPARE(f.modalRuns, 1);
+        QCOMPARE(f.printersMade, 0);
+        QVERIFY(!QFile::exists(f.pdf));
+        QVERIFY(!PrnSpreadLoaded());
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(w.Caption(), QStringLiteral("My own spread"));
+    }
+
+    // Without a printer, or with one that cannot take the job, the user is told so, no reader
+    // runs, the dialog closes and the main window keeps its spread.
+    void printerMissingOrFailing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no printer at all") << 0 << NoPrinterMessage;
+        QTest::newRow("printer without queue or file") << 1 << NoPrinterMessage;
+        QTest::newRow("system default, none installed") << 2 << NoPrinterMessage;
+        QTest::newRow("file that cannot be written") << 3 << PrintFailedMessage;
+    }
+    void printerMissingOrFailing() {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        if (kind == 2 && !QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a print queue");
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        const QString unwritable = f.dir.filePath(QStringLiteral("missing-folder/spread.pdf"));
+        bool queueAppeared = false;
+        PrinterSource() = [kind, unwritable, &queueAppeared]() -> std::unique_ptr<QPrinter> {
+            if (kind == 0) return nullptr;
+            if (kind == 2) {
+                // Another test may bring a print queue up meanwhile; this one never prints to it.
+                auto p = DefaultPrinter();
+                queueAppeared = p != nullptr;
+                return queueAppeared ? nullptr : std::move(p);
+            }
+            auto p = std::make_unique<QPrinter>();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(kind == 3 ? unwritable : QString());
+            return p;
+        };
+        f.showSpread(QStringLiteral("Three Rune Spread"), {1, 2, 3});
+        w.lblRuneName->setText(QStringLiteral("before printing"));
+        bool stillOpen = true;
+        f.answer = [&stillOpen](PrintSummary& d) {
+            QTest::mouseClick(d.Command1, Qt::LeftButton);
+            stillOpen = d.isVisible();
+        };
+        w.mnuPrint_Click();
+        if (queueAppeared) QSKIP("a print queue came up while the test ran");
+        QCOMPARE(f.messages, QStringList{message});
+        QVERIFY(!stillOpen);
+        QVERIFY(!PrnSpreadLoaded());
+        QCOMPARE(w.lblRuneName->text(), QStringLiteral("before printing"));
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgThrRuneOvr"))));
+        QVERIFY(!QFile::exists(unwritable));
+    }
+
+    // --- The dialog ---------------------------------------------------------------------------
+
+    void dialogShape() {
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        PrintSummary d(&w);
+        QCOMPARE(d.objectName(), QStringLiteral("PrintSummary"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Rune Spread Summary"));
+        const Qt::WindowFlags flags = d.windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        d.show();
+        QCOMPARE(d.frameGeometry().size(), TwipsRect({0, 0, 7260, 3585}).toPixels().size());
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        const QPoint centred(TwipsToPixels((RuneMain::ScreenWidth() - 7260) / 2),
+                             TwipsToPixels((RuneMain::ScreenHeight() - 3585) / 2));
+        QCOMPARE(d.frameGeometry().topLeft(), centred);
+
+        QCOMPARE(d.Text1->objectName(), QStringLiteral("Text1"));
+        QCOMPARE(d.Text1->twips(), (TwipsRect{135, 285, 6945, 1140}));
+        QCOMPARE(d.Text1->palette().color(QPalette::Base), QColor(138, 193, 234));
+        QCOMPARE(d.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(d.Text1->toPlainText().isEmpty());
+        QCOMPARE(d.Label1->twips(), (TwipsRect{135, 1770, 5625, 1230}));
+        QCOMPARE(d.Label1->text().size(), 393);
+        QVERIFY(!d.Label1->text().endsWith(QLatin1Char('\n')));
+        QVERIFY(d.Label1->wordWrap());
+        const QList<std::pair<QPushButton*, QString>> buttons = {
+            {d.Command1, "OK"}, {d.Command2, "No Summary"}, {d.Command3, "Cancel Print"}};
+        for (const auto& [b, caption] : buttons) {
+            QCOMPARE(b->text(), caption);
+            QVERIFY(!b->isDefault() && !b->autoDefault());
+            QCOMPARE(b->geometry().height(), TwipsToPixels(330));
+        }
+        QCOMPARE(d.Command3->geometry().topLeft(), QPoint(TwipsToPixels(6015), TwipsToPixels(3090)));
+
+        // Enter in the box starts a new line and prints nothing.
+        d.Text1->setFocus();
+        QTest::keyClicks(d.Text1, QStringLiteral("one"));
+        QTest::keyClick(d.Text1, Qt::Key_Return);
+        QTest::keyClicks(d.Text1, QStringLiteral("two"));
+        QCOMPARE(d.Text1->toPlainText(), QStringLiteral("one\ntwo"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(f.printersMade, 0);
+    }
+
+    // The reading panel's picture lies unscaled at the left and again 4200 twips on.
+    void background() {
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        QImage tile(280, 380, QImage::Format_RGB32);
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                tile.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+        w.imgReadBak->setPicture(QPixmap::fromImage(tile));
+        PrintSummary d(&w);
+        d.show();
+        const QImage shot = d.grab().toImage();
+        QVERIFY(shot.width() >= 470);
+        for (const QPoint p : {QPoint(3, 5), QPoint(120, 10), QPoint(185, 3)}) {
+            QCOMPARE(shot.pixel(p), tile.pixel(p));
+            QCOMPARE(shot.pixel(p + QPoint(280, 0)), tile.pixel(p));
+        }
+        QCOMPARE(shot.pixel(279, 3), tile.pixel(279, 3));
+    }
+
+    // The box takes 400 characters. Typing the 400th says so once; what comes after is
+    // refused silently; making room and typing again says so again.
+    void typingUpToTheLimit() {
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        PrintSummary d(&w);
+        d.show();
+        QTest::keyClicks(d.Text1, QString(399, QLatin1Char('a')));
+        QCOMPARE(f.messages, QStringList());
+        QTest::keyClick(d.Text1, Qt::Key_B);
+        QCOMPARE(f.messages, QStringList{"Maximum amount of Text for Print Summary"});
+        QTest::keyClick(d.Text1, Qt::Key_C);
+        QTest::keyClick(d.Text1, Qt::Key_Return);
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(d.Text1->toPlainText(), QString(399, QLatin1Char('a')) + QLatin1Char('b'));
+        QTest::keyClick(d.Text1, Qt::Key_Backspace);
+        QCOMPARE(d.Text1->toPlainText().size(), 399);
+        QCOMPARE(f.messages.size(), 1);
+        QTest::keyClick(d.Text1, Qt::Key_D);
+        QCOMPARE(f.messages.size(), 2);
+        QVERIFY(d.Text1->toPlainText().endsWith(QLatin1Char('d')));
+        QVERIFY(d.isVisible());
+    }
+
+    // Pasted text goes in only as far as it fits, where it was pasted.
+    void pastingIsCut_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("messages");
+        const QString x500 = QString(500, QLatin1Char('x'));
+        QTest::newRow("long paste into an empty box") << "" << 0 << 500 << x500.left(400) << 1;
+        QTest::newRow("long paste in the middle") << "abc" << 1 << 450 << "a" + x500.left(397) + "bc" << 1;
+        QTest::newRow("exactly 400") << "" << 0 << 400 << x500.left(400) << 1;
+        QTest::newRow("short paste") << "abc" << 3 << 100 << "abc" + x500.left(100) << 0;
+    }
+    void pastingIsCut() {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(int, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, messages);
+        PrintFixture f;
+        RuneMain& w = f.makePrinting();
+        PrintSummary d(&w);
+        d.show();
+        d.Text1->insertPlainText(before);
+        QTextCursor c = d.Text1->textCursor();
+        c.setPosition(cursor);
+        d.Text1->setTextCursor(c);
+        d.Text1->insertPlainText(QString(pasted, QLatin1Char('x')));
+        QCOMPARE(d.Text1->toPlainText(), after);
+        QCOMPARE(f.messages.size(), messages);
+        if (messages)
+            QCOMPARE(f.messages.first(), QStringLiteral("Maximum amount of Text for Print Summary"));
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "test_print.moc"

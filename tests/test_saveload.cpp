@@ -1,0 +1,379 @@
+// Saving through the save dialog, loading from the menu and from the command line, on the
+// real main window with the dialogs answered by the test.
+#include "casting/windows.h"
+#include "mainwindow_fixture.h"
+#include "records/runedescript.h"
+#include "records/spreadfile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tessivar;
+using tessivar::testing::MainWindowFixture;
+
+namespace {
+
+const QDateTime SaveTime(QDate(2008, 10, 17), QTime(21, 41, 7));
+const QString Filter = QStringLiteral("All Files|*.*|Spread Files|*.spd");
+
+using Runes = std::array<RuneState, 6>;
+
+// A spread laid out as a cast leaves it.
+void ShowSpread(RuneMain& w, const QString& caption, const Runes& runes) {
+    w.ChooseSpread(caption);
+    for (int p = 0; p < 6; ++p)
+        SpreadRune[p] = runes[p];
+    w.DisplaySpread();
+    w.ResetPositionLabels();
+    SpreadShown = 1;
+    w.HoverLock = 0;
+}
+
+Runes ShownRunes() {
+    Runes r{};
+    for (int p = 0; p < 6; ++p)
+        r[p] = SpreadRune[p];
+    return r;
+}
+
+void SetDetails(RuneMain& w, bool visible) {
+    w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(visible);
+    w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(visible);
+}
+
+bool DetailsShown(RuneMain& w, bool visible) {
+    return RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))) == visible &&
+           RuneMain::Shown(w.Item(QStringLiteral("mnuRTSavedDetails"))) == visible;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString WriteSpread(const QString& path, const QString& name, const Runes& runes,
+                    const QString& description) {
+    SpreadFile f;
+    f.spreadName = name;
+    f.runes = runes;
+    f.description = description;
+    return WriteSpreadFile(path, f);
+}
+
+QString MissingFileReason(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.errorString();
+}
+
+} // namespace
+
+class TestSaveLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void saveRefusedWithoutSpread() {
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        int dialogs = 0;
+        Seams().runModal = [&dialogs](QDialog*) { return ++dialogs, 0; };
+        w.mnuSave_Click();
+        QCOMPARE(fx.messages, QStringList{QStringLiteral(
+                                  "You have to Cast the Runes first\r\nin order to save a Rune spread!")});
+        QCOMPARE(dialogs, 0);
+    }
+
+    void dialogLooks() {
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        QPixmap back(280, 380);
+        back.fill(QColor(10, 20, 30));
+        w.imgReadBak->setPicture(back);
+        RuneDescript d(&w);
+        QCOMPARE(Windows::RuneDescript.data(), &d);
+        QCOMPARE(d.objectName(), QStringLiteral("RuneDescript"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Rune Spread description"));
+        const Qt::WindowFlags flags = d.windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(
+            !(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
+        QCOMPARE(d.size(), QSize(279, 381));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QCOMPARE(d.txtRuneQuestion->geometry(), (TwipsRect{135, 285, 3930, 960}.toPixels()));
+        QCOMPARE(d.txtRuneDescription->geometry(), (TwipsRect{105, 1935, 3975, 2910}.toPixels()));
+        QCOMPARE(d.Command2->geometry(), (TwipsRect{3285, 5235, 825, 330}.toPixels()));
+        QCOMPARE(d.txtRuneQuestion->palette().color(QPalette::Base), ReadingBoxColor);
+        QCOMPARE(d.Command1->text(), QStringLiteral("OK"));
+        QCOMPARE(d.Command2->text(), QStringLiteral("Cancel"));
+        for (QPushButton* b : {d.Command1, d.Command2})
+            QVERIFY(!b->isDefault() && !b->autoDefault());
+        QVERIFY(d.Label1->font().bold() && d.Label2->font().bold());
+        // The reading panel's picture, from the top left corner.
+        QCOMPARE(d.grab().toImage().pixelColor(2, 2), QColor(10, 20, 30));
+    }
+
+    // Typed quotes become apostrophes; Enter starts a new line; Esc is Cancel, which still
+    // asks for a file name and saves without details.
+    void dialogKeys() {
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        Seams().now = [] { return SaveTime; };
+        RuneDescript d(&w);
+        d.show();
+        QTest::keyClicks(d.txtRuneQuestion, QStringLiteral("say \"yes\""));
+        QTest::keyClick(d.txtRuneQuestion, Qt::Key_Return);
+        QTest::keyClicks(d.txtRuneQuestion, QStringLiteral("now"));
+        QCOMPARE(d.txtRuneQuestion->text(), QStringLiteral("say 'yes'\r\nnow"));
+        QVERIFY(fx.fileRequests.isEmpty());
+
+        QTest::keyClick(d.txtRuneQuestion, Qt::Key_Escape);
+        QCOMPARE(fx.fileRequests.size(), 1);
+        QVERIFY(fx.fileRequests[0].save);
+        QCOMPARE(d.txtRuneQuestion->text(), QString());
+        QCOMPARE(d.txtRuneDescription->text(), BuildSpreadDescription(QString(), QString(), SaveTime));
+        QVERIFY(d.isHidden());
+
+        // Closed by the program (the main window's close), the dialog saves nothing.
+        RuneDescript other(&w);
+        other.show();
+        other.close();
+        QVERIFY(other.isHidden());
+        QCOMPARE(fx.fileRequests.size(), 1);
+    }
+
+    void save_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("OK") << false;
+        QTest::newRow("Cancel") << true;
+    }
+    void save() {
+        QFETCH(bool, cancel);
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        w.DefaultSaveDirectory = dir_.path();
+        const Runes runes{12, 27, 9, 40, 8, 21};
+        ShowSpread(w, SpreadNames::ThreeRune, runes);
+        SetDetails(w, true); // as after a load
+        Seams().now = [] { return SaveTime; };
+        const QString question = QStringLiteral("Will the new job suit me?");
+        const QString description = QStringLiteral("Cast after the interview.\r\nAsk again in a month.");
+        Seams().runModal = [&](QDialog* dialog) {
+            auto* d = qobject_cast<RuneDescript*>(dialog);
+            d->txtRuneQuestion->setText(question);
+            d->txtRuneDescription->setText(description);
+            (cancel ? d->Command2 : d->Command1)->click();
+            return d->result();
+        };
+        const QString path = dir_.filePath(QStringLiteral("job"));
+        fx.fileAnswers << path;
+        w.mnuSave_Click();
+
+        QCOMPARE(fx.messages, QStringList());
+        QCOMPARE(fx.fileRequests.size(), 1);
+        const FileDialogRequest& r = fx.fileRequests[0];
+        QCOMPARE(r.title, QStringLiteral("Save Rune Spread"));
+        QCOMPARE(r.initialFolder, dir_.path());
+        QCOMPARE(r.filter, Filter);
+        QCOMPARE(r.filterIndex, 2);
+        QVERIFY(r.save);
+        SpreadFile expected;
+        expected.spreadName = SpreadNames::ThreeRune;
+        expected.runes = runes;
+        expected.description = cancel ? BuildSpreadDescription(QString(), QString(), SaveTime)
+                                      : BuildSpreadDescription(question, description, SaveTime);
+        QCOMPARE(ReadAll(path), SpreadFileBytes(expected));
+        QVERIFY(DetailsShown(w, false));
+        QCOMPARE(w.Caption(), SpreadNames::ThreeRune);
+        QCOMPARE(ShownRunes(), runes);
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        QVERIFY(!Windows::RuneDescript);
+    }
+
+    // A cancelled file dialog writes nothing; a failed write says why. Either way the dialog
+    // closes and the main window stays as it was.
+    void saveNotWritten_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("file dialog cancelled") << QString() << false;
+        QTest::newRow("missing folder") << "no such folder/a.spd" << true;
+    }
+    void saveNotWritten() {
+        QFETCH(QString, answer);
+        QFETCH(bool, message);
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        const Runes runes{1, 2, 3, 4, 5, 6};
+        ShowSpread(w, SpreadNames::RunicCross, runes);
+        SetDetails(w, true);
+        bool closed = false;
+        Seams().runModal = [&closed](QDialog* dialog) {
+            qobject_cast<RuneDescript*>(dialog)->Command1->click();
+            closed = dialog->isHidden() && dialog->result() == QDialog::Rejected;
+            return dialog->result();
+        };
+        const QString path = answer.isEmpty() ? answer : dir_.filePath(answer);
+        if (!path.isEmpty()) fx.fileAnswers << path;
+        w.mnuSave_Click();
+        QVERIFY(closed);
+        QCOMPARE(fx.messages.size(), message ? 1 : 0);
+        if (message) {
+            QVERIFY(fx.messages[0].contains(path));
+            QVERIFY(!QFile::exists(path));
+        }
+        QVERIFY(DetailsShown(w, true));
+        QCOMPARE(w.Caption(), SpreadNames::RunicCross);
+        QCOMPARE(ShownRunes(), runes);
+        QCOMPARE(SpreadShown, std::int16_t(1));
+    }
+
+    void load() {
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        w.DefaultSaveDirectory = dir_.path();
+        const QString path = dir_.filePath(QStringLiteral("cross.spd"));
+        const Runes runes{1, 2, 3, 4, 5, 26};
+        const QString description = QStringLiteral("\r\nA cross\r\nof two lines");
+        QCOMPARE(WriteSpread(path, SpreadNames::RunicCross, runes, description), QString());
+        ShowSpread(w, SpreadNames::ThreeRune, {7, 8, 9, 0, 0, 0});
+        SpreadRune[10] = 7;
+        fx.fileAnswers << path;
+        w.mnuLoad_Click();
+
+        QCOMPARE(fx.messages, QStringList());
+        const FileDialogRequest& r = fx.fileRequests.value(0);
+        QCOMPARE(r.title, QStringLiteral("Choose Rune Spread"));
+        QCOMPARE(r.initialFolder, dir_.path());
+        QCOMPARE(r.filter, Filter);
+        QCOMPARE(r.filterIndex, 2);
+        QVERIFY(!r.save);
+        QCOMPARE(w.Caption(), SpreadNames::RunicCross);
+        QCOMPARE(w.LoadedSpreadName, SpreadNames::RunicCross);
+        QCOMPARE(ShownRunes(), runes);
+        QCOMPARE(SpreadRune[10], RuneState(0));
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(w.HoverLock, std::int16_t(10));
+        QVERIFY(DetailsShown(w, true));
+        QCOMPARE(w.SavedDescription, description);
+        QCOMPARE(w.txtSavedDescription->text(), description);
+        QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(SamePicture(w.Image(QStringLiteral("imgRcOut"))->picture(), Image1[26]));
+        QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgRcOut"))));
+        QVERIFY(!RuneMain::Shown(w.Image(QStringLiteral("imgThrRuneOvr"))));
+        QVERIFY(w.Item(QStringLiteral("mnuSpread"))->isEnabled());
+        QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuPast"))));
+        // The description stays while the pointer moves over the runes.
+        w.PositionImage_MouseMove(QStringLiteral("imgRcPast"));
+        QVERIFY(RuneMain::Shown(w.txtSavedDescription));
+    }
+
+    // Cancelling the Open dialog or choosing a missing file brings the earlier spread back.
+    void loadRestores_data() {
+        QTest::addColumn<bool>("detailsBefore");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("cancel") << false << false;
+        QTest::newRow("cancel, details shown") << true << false;
+        QTest::newRow("missing file, details shown") << true << true;
+    }
+    void loadRestores() {
+        QFETCH(bool, detailsBefore);
+        QFETCH(bool, missing);
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        ShowSpread(w, SpreadNames::ThreeLife, {1, 2, 3, 4, 5, 9});
+        w.txtSavedDescription->setText(QStringLiteral("earlier"));
+        SetDetails(w, detailsBefore);
+        w.SavedDescription = QStringLiteral("earlier");
+        const QString path = dir_.filePath(QStringLiteral("gone.spd"));
+        if (missing) fx.fileAnswers << path;
+        w.mnuLoad_Click();
+
+        if (missing) {
+            QCOMPARE(fx.messages.size(), 1);
+            QVERIFY(fx.messages[0].contains(path));
+            QVERIFY(fx.messages[0].contains(MissingFileReason(path)));
+        } else {
+            QCOMPARE(fx.messages, QStringList());
+        }
+        QCOMPARE(w.Caption(), SpreadNames::ThreeLife);
+        QCOMPARE(ShownRunes(), (Runes{1, 2, 3, 4, 5, 0}));
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(DetailsShown(w, detailsBefore));
+        QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgThrLfFutInc"))));
+        QVERIFY(SamePicture(w.Image(QStringLiteral("imgThrLfFutInc"))->picture(), Image1[5]));
+        QVERIFY(w.Item(QStringLiteral("mnuSpread"))->isEnabled());
+        QCOMPARE(w.SavedDescription, QString());
+        QCOMPARE(w.txtSavedDescription->text(), QStringLiteral("earlier"));
+    }
+
+    void loadCancelledWithNothingShown() {
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        w.ChooseSpread(SpreadNames::Odin);
+        w.mnuLoad_Click();
+        QCOMPARE(w.Caption(), SpreadNames::Odin);
+        QCOMPARE(SpreadShown, std::int16_t(0));
+        QVERIFY(!RuneMain::Shown(w.imgRune1));
+        QVERIFY(DetailsShown(w, false));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("opens");
+        const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("tessivar-test-saveload.spd"));
+        QTest::newRow("good file") << path << true;
+        QTest::newRow("missing file") << path + QStringLiteral(".gone") << false;
+        QTest::newRow("path in double quotes") << QStringLiteral("\"%1\"").arg(path) << false;
+    }
+    void commandLine() {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, opens);
+        const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("tessivar-test-saveload.spd"));
+        QCOMPARE(
+            WriteSpread(path, SpreadNames::FiveRune, {3, 4, 5, 6, 9, 0}, QStringLiteral("from the shell")),
+            QString());
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        w.CommandLine = commandLine;
+        w.Form_Load();
+        QFile::remove(path);
+
+        if (!opens) {
+            QCOMPARE(fx.messages.size(), 1);
+            QVERIFY(fx.messages[0].contains(commandLine));
+            QCOMPARE(w.Caption(), SpreadNames::Odin); // the default spread
+            QCOMPARE(SpreadShown, std::int16_t(0));
+            QVERIFY(!RuneMain::Shown(w.imgRune1));
+            QVERIFY(DetailsShown(w, false));
+            return;
+        }
+        QCOMPARE(fx.messages, QStringList());
+        QCOMPARE(w.Caption(), SpreadNames::FiveRune);
+        QCOMPARE(ShownRunes(), (Runes{3, 4, 5, 6, 9, 0}));
+        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(w.HoverLock, std::int16_t(0));
+        QVERIFY(DetailsShown(w, true));
+        QVERIFY(RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuSacrifice"))));
+        // The first hover replaces the description; Spread Details brings it back and pins it.
+        w.PositionImage_MouseMove(QStringLiteral("img5RuneOvr"));
+        QVERIFY(!RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(RuneMain::Shown(w.lblRuneName));
+        w.mnuSavedDetails_Click();
+        QCOMPARE(w.HoverLock, std::int16_t(10));
+        QVERIFY(RuneMain::Shown(w.txtSavedDescription) && RuneMain::Shown(w.Picture1));
+        QVERIFY(RuneMain::Shown(w.imgReadBak));
+        QVERIFY(!RuneMain::Shown(w.imgIntrp));
+        QCOMPARE(w.txtSavedDescription->text(), QStringLiteral("from the shell"));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestSaveLoad)
+#include "test_saveload.moc"

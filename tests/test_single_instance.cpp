@@ -1,0 +1,183 @@
+// Only one instance runs: the lock on its own, and the built program started twice.
+#include "casting/timerform.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+using namespace tessivar;
+
+namespace {
+
+const QByteArray AlreadyRunning = "Tessivar is already running.";
+const QByteArray LoadFromMenu = "Please load your Rune Spreads from the menu.";
+
+// The pid written in a lock file, or 0.
+qint64 LockHolder(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return f.readLine().trimmed().toLongLong();
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtime_; // shared by the instances, as the user's runtime folder
+    QTemporaryDir config_;  // the settings store of the runs
+    std::vector<std::unique_ptr<QProcess>> running_;
+
+    QString lockPath() const { return runtime_.filePath(QStringLiteral("tessivar-%1.lock").arg(::getuid())); }
+    QString storePath() const {
+        return config_.filePath(QStringLiteral("Tessivar/Tessivar 6.0.conf"));
+    }
+
+    QProcess* start(const QStringList& args = {}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        env.insert(QStringLiteral("TESSIVAR_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(TESSIVAR_BINARY), args);
+        if (!process->waitForStarted(5000)) return nullptr;
+        running_.push_back(std::move(process));
+        return running_.back().get();
+    }
+
+    // Starts an instance and waits until it holds the lock.
+    QProcess* startFirst() {
+        QProcess* first = start();
+        if (!first) return nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        while (LockHolder(lockPath()) != first->processId() && clock.elapsed() < 10000) QTest::qWait(20);
+        return LockHolder(lockPath()) == first->processId() ? first : nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid());
+        QVERIFY(config_.isValid());
+        QVERIFY(QFileInfo::exists(QStringLiteral(TESSIVAR_BINARY)));
+    }
+
+    void cleanup() {
+        for (auto& p : running_) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        running_.clear();
+        QFile::remove(lockPath());
+        QFile::remove(storePath());
+    }
+
+    // The lock by itself, within this process.
+    void liveHolderKeepsTheLock() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("test.lock"));
+        InstanceLock first(path);
+        QVERIFY(first.Acquire());
+        QVERIFY(first.Held());
+        // However old the lock file is, a live holder keeps it.
+        QFile lockFile(path);
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        lockFile.close();
+        InstanceLock second(path);
+        QVERIFY(!second.Acquire());
+        QVERIFY(!second.Held());
+        QVERIFY(first.Held());
+    }
+
+    void unusableFolderDoesNotRefuse() {
+        InstanceLock lock(QStringLiteral("/proc/no-such-folder/tessivar.lock"));
+        QVERIFY(lock.Acquire());
+        QVERIFY(!lock.Held());
+    }
+
+    void secondStartIsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("empty command line") << QStringList() << AlreadyRunning;
+        QTest::newRow("with a spread file")
+            << QStringList{QStringLiteral("/no/such/My Spread.spd")} << (AlreadyRunning + "\r\n" + LoadFromMenu);
+    }
+
+    void secondStartIsRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        // A store that is there already must come out of the second start unchanged.
+        QDir().mkpath(QFileInfo(storePath()).path());
+        {
+            QFile store(storePath());
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.write("[Settings]\nWindow%20State=0\n");
+        }
+        const QDateTime storeTime = QFileInfo(storePath()).lastModified();
+        QProcess* first = startFirst();
+        QVERIFY(first);
+        // An old lock file of a live holder still counts.
+        {
+            QFile lockFile(lockPath());
+            QVERIFY(lockFile.open(QIODevice::ReadWrite));
+            QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                                         QFileDevice::FileModificationTime));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QProcess* second = start(args);
+        QVERIFY(second);
+        QVERIFY(second->waitForFinished(10000));
+        // It ended before any splash could open a main window, with just the message.
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        const QByteArray err = second->readAllStandardError();
+        QVERIFY2(err.contains(message + "\n"), err.constData());
+        QCOMPARE(err.count(AlreadyRunning), 1);
+        if (args.isEmpty()) QVERIFY(!err.contains(LoadFromMenu));
+        // The running instance is unaffected and still holds its lock; the store is untouched.
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(LockHolder(lockPath()), first->processId());
+        QFile store(storePath());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), QByteArray("[Settings]\nWindow%20State=0\n"));
+        QCOMPARE(QFileInfo(storePath()).lastModified(), storeTime);
+    }
+
+    void secondStartDoesNotMakeAStore() {
+        QProcess* first = startFirst();
+        QVERIFY(first);
+        QProcess* second = start({QStringLiteral("x.spd")});
+        QVERIFY(second);
+        QVERIFY(second->waitForFinished(10000));
+        QVERIFY(second->readAllStandardError().contains(AlreadyRunning));
+        QVERIFY(!QFileInfo::exists(storePath()));
+    }
+
+    void crashedInstanceIsTakenOver() {
+        QProcess* first = startFirst();
+        QVERIFY(first);
+        first->kill(); // dies without removing its lock
+        QVERIFY(first->waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(lockPath()));
+        QProcess* next = startFirst();
+        QVERIFY(next);
+        QTest::qWait(300);
+        QCOMPARE(next->state(), QProcess::Running);
+        QVERIFY(!next->readAllStandardError().contains(AlreadyRunning));
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "test_single_instance.moc"

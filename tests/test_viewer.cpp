@@ -1,0 +1,220 @@
+// The rune viewer borrowing the main window's large rune and reading panel.
+#include "mainwindow_fixture.h"
+#include "casting/windows.h"
+#include "preferences/information.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tessivar;
+using tessivar::testing::MainWindowFixture;
+
+class TestViewer : public QObject {
+    Q_OBJECT
+
+    MainWindowFixture fx;
+    RuneMain* mw = nullptr;
+
+    void withViewer(const std::function<void(Information&)>& steps) {
+        bool ran = false;
+        Seams().runModal = [&](QDialog* d) {
+            auto* v = qobject_cast<Information*>(d);
+            if (!v) return 0;
+            v->show();
+            steps(*v);
+            ran = true;
+            return 0;
+        };
+        mw->Item(QStringLiteral("mnuView"))->trigger();
+        QVERIFY(ran);
+    }
+
+    void cast(const QString& spread) {
+        mw->ChooseSpread(spread);
+        mw->Command1_Click();
+    }
+
+    // The reading of state s is on show in the large rune and the panel.
+    void verifyShows(int s) {
+        QCOMPARE(int(SpreadRune[0]), s);
+        QVERIFY(RuneMain::Shown(mw->imgRune1));
+        QVERIFY(SamePicture(mw->imgRune1->picture(), Image1[s]));
+        QVERIFY(RuneMain::Shown(mw->Picture1));
+        QCOMPARE(mw->lblRuneName->text(), RuneNames[s]);
+        QCOMPARE(mw->lblMeaning->text(), RuneKeywords[s]);
+    }
+
+private slots:
+    void init() {
+        fx.messages.clear();
+        mw = &fx.make();
+        mw->SetCaption(SpreadNames::Odin);
+        mw->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mw));
+    }
+    void cleanup() { fx.window.reset(); }
+
+    void fixedSortedList() {
+        const auto& entries = ViewerEntries();
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+            QVERIFY(QString::fromLatin1(entries[i].text) < QString::fromLatin1(entries[i + 1].text));
+        // Each state once, named as the rune tables name it.
+        QSet<int> states;
+        for (const auto& e : entries) {
+            states.insert(e.state);
+            const QString name = RuneNames[e.state] + (IsReversed(e.state) ? QStringLiteral(" (Reversed)") : QString());
+            QCOMPARE(QString::fromLatin1(e.text), name);
+        }
+        QCOMPARE(states.size(), 41);
+    }
+
+    void overACastRunicCross_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close") << "button";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+    void overACastRunicCross() {
+        QFETCH(QString, how);
+        cast(SpreadNames::RunicCross);
+        const std::array<RuneState, 41> before = SpreadRune;
+        const SpreadDefinition* cross = SpreadOf(SpreadNames::RunicCross);
+        withViewer([&](Information& v) {
+            QCOMPARE(v.windowTitle(), QStringLiteral("View the Runes"));
+            QCOMPARE(v.size(), QSize(245, 62));
+            QCOMPARE(v.pos(), QPoint(TwipsToPixels(mw->Left() + 200), TwipsToPixels(mw->Top() + 780)));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("Select a Rune"));
+            QCOMPARE(v.Combo1->currentIndex(), -1);
+            QCOMPARE(v.Combo1->count(), 41);
+            QVERIFY(!mw->Command1->isEnabled());
+            QVERIFY(!mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
+            QCOMPARE(int(SpreadShown), 1);
+            for (const auto& p : cross->positions) QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
+            v.Combo1->setEditText(QStringLiteral("Odin"));
+            verifyShows(24);
+            if (how == QLatin1String("button")) v.Command1->click();
+            else if (how == QLatin1String("escape")) QTest::keyClick(&v, Qt::Key_Escape);
+            else v.close();
+        });
+        for (int p = 0; p < 6; ++p) QCOMPARE(SpreadRune[p], before[p]);
+        for (int p = 0; p < 6; ++p) {
+            const auto& pos = cross->positions[static_cast<std::size_t>(p)];
+            QVERIFY(RuneMain::Shown(mw->Image(pos.image)));
+            QVERIFY(SamePicture(mw->Image(pos.image)->picture(), Image1[before[p]]));
+            QVERIFY(RuneMain::Shown(mw->Label(pos.label)));
+            QCOMPARE(mw->Label(pos.label)->foreColor(), cross->base);
+        }
+        QVERIFY(!RuneMain::Shown(mw->imgRune1));
+        QVERIFY(!RuneMain::Shown(mw->Picture1));
+        QVERIFY(mw->Command1->isEnabled());
+        QVERIFY(mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
+        QVERIFY(!Windows::Information);
+    }
+
+    void typedNames_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("lower case reversed") << "fehu (reversed)" << 32 << "Fehu (Reversed)";
+        QTest::newRow("capitals") << "ODIN" << 24 << "Odin";
+        QTest::newRow("first letters only") << "feh" << -1 << "feh";
+        QTest::newRow("no rune") << "Thor" << -1 << "Thor";
+    }
+    void typedNames() {
+        QFETCH(QString, typed);
+        QFETCH(int, state);
+        QFETCH(QString, boxText);
+        withViewer([&](Information& v) {
+            v.Combo1->setEditText(QStringLiteral("Jera"));
+            verifyShows(12);
+            // A whole text at once, as pasted.
+            v.Combo1->setEditText(typed);
+            QCOMPARE(v.TypedName, typed.toLower());
+            QCOMPARE(v.Combo1->currentText(), boxText);
+            verifyShows(state < 0 ? 12 : state);
+            if (state >= 0) QCOMPARE(v.Combo1->lineEdit()->selectedText(), boxText);
+            v.Command1->click();
+        });
+    }
+
+    void typingKeyByKey() {
+        withViewer([&](Information& v) {
+            QLineEdit* edit = v.Combo1->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("ur"));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("ur"));
+            QVERIFY(!RuneMain::Shown(mw->imgRune1));
+            QTest::keyClicks(edit, QStringLiteral("uz"));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("Uruz"));
+            verifyShows(4);
+            // The found name is selected, so the next key starts a new name.
+            QTest::keyClicks(edit, QStringLiteral("isa"));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("Isa"));
+            verifyShows(22);
+            v.Command1->click();
+        });
+    }
+
+    void arrowKeysStepThroughTheList() {
+        withViewer([&](Information& v) {
+            v.Combo1->setFocus();
+            QTest::keyClick(v.Combo1, Qt::Key_Down);
+            verifyShows(9);
+            QTest::keyClick(v.Combo1, Qt::Key_Down);
+            verifyShows(31);
+            QTest::keyClick(v.Combo1, Qt::Key_Up);
+            verifyShows(9);
+            v.Command1->click();
+        });
+    }
+
+    void yesOrNoFadesAgain_data() {
+        QTest::addColumn<bool>("cast");
+        QTest::newRow("cast") << true;
+        QTest::newRow("chosen, not cast") << false;
+    }
+    void yesOrNoFadesAgain() {
+        QFETCH(bool, cast);
+        if (cast) {
+            this->cast(SpreadNames::YesNo);
+            // Let the first fade end.
+            QTRY_VERIFY(!mw->TimerYesNo->isActive());
+        } else {
+            mw->ChooseSpread(SpreadNames::YesNo);
+            SpreadRune[0] = 25;
+        }
+        const int rune = SpreadRune[0];
+        withViewer([&](Information& v) {
+            v.Combo1->setEditText(QStringLiteral("Gebo"));
+            verifyShows(1);
+            v.Command1->click();
+        });
+        QCOMPARE(int(SpreadRune[0]), rune);
+        QVERIFY(!RuneMain::Shown(mw->lblYesNo));
+        QVERIFY(!RuneMain::Shown(mw->Picture1));
+        QVERIFY(mw->Command1->isEnabled());
+        if (cast) {
+            QVERIFY(RuneMain::Shown(mw->imgRune1));
+            QVERIFY(SamePicture(mw->imgRune1->picture(), Image1[rune]));
+            QCOMPARE(mw->lblYesNo->foreColor(), Colors::Black);
+            const QString answer = IsUprightReversible(rune) ? QStringLiteral("Yes")
+                                   : IsReversed(rune)        ? QStringLiteral("No")
+                                                             : QStringLiteral("Draw another Rune");
+            QCOMPARE(mw->lblYesNo->text(), answer);
+            QVERIFY(mw->TimerYesNo->isActive());
+            QTRY_VERIFY(RuneMain::Shown(mw->lblYesNo));
+            // Cast Runes stays usable during this fade.
+            QVERIFY(mw->Command1->isEnabled());
+            QTRY_VERIFY(!mw->TimerYesNo->isActive());
+        } else {
+            QVERIFY(!RuneMain::Shown(mw->imgRune1));
+            QVERIFY(!mw->TimerYesNo->isActive());
+            QCOMPARE(int(SpreadShown), 0);
+        }
+    }
+};
+
+QTEST_MAIN(TestViewer)
+#include "test_viewer.moc"
