@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -199,6 +200,12 @@ SpreadFileRead ParseSpreadFile(const QByteArray& bytes) {
 SpreadFileRead ReadSpreadFile(const QString& path) {
     QFile in(path);
     SpreadFileRead failed;
+    // A pipe or a device would block the window or never end: only plain files are read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        failed.error = QStringLiteral("This is not a file that can be read as a Rune Spread.");
+        return failed;
+    }
     if (!in.open(QIODevice::ReadOnly)) {
         failed.error = in.errorString();
         return failed;
