@@ -97,11 +97,14 @@ TimerForm::~TimerForm() = default;
 
 void TimerForm::Form_Load() {
     Label4->setText(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
-    if (!SingleInstanceRule()) {
-        // This start ends here: nothing is shown and neither timer fires.
-        refused_ = true;
+    if (AnotherInstanceRunning()) {
+        // This start ends with the message: the timers stop first, so that nothing of the
+        // splash runs while the message box waits for its OK.
         Timer2->stop();
         Timer1->stop();
+    }
+    if (!SingleInstanceRule()) {
+        refused_ = true;
         return;
     }
     const double width = PixelsToTwips(frameGeometry().width());

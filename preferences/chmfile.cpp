@@ -90,9 +90,10 @@ void ChmFile::readSystemRecord() {
 }
 
 std::vector<HelpTopic> ParseSitemap(const QByteArray& sitemap) {
-    static const QRegularExpression tag(
-        QStringLiteral(R"re(<\s*(/?)\s*(ul|object|param)\b([^>]*)>)re"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression attribute(QStringLiteral(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"));
+    static const QRegularExpression tag(QStringLiteral(R"re(<\s*(/?)\s*(ul|object|param)\b([^>]*)>)re"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"));
     const QString text = QString::fromUtf8(sitemap);
     std::vector<HelpTopic> root;
     std::vector<std::vector<HelpTopic>*> lists;
@@ -106,32 +107,37 @@ std::vector<HelpTopic> ParseSitemap(const QByteArray& sitemap) {
         QHash<QString, QString> attrs;
         for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
             const auto am = a.next();
-            const QString value = !am.captured(2).isNull() ? am.captured(2)
+            const QString value = !am.captured(2).isNull()   ? am.captured(2)
                                   : !am.captured(3).isNull() ? am.captured(3)
                                                              : am.captured(4);
             attrs.insert(am.captured(1).toLower(), DecodeEntities(value));
         }
         if (name == QLatin1String("ul")) {
             if (!closing) {
-                if (lists.empty()) lists.push_back(&root);
-                else if (!lists.back()->empty()) lists.push_back(&lists.back()->back().children);
-                else lists.push_back(lists.back());
+                if (lists.empty())
+                    lists.push_back(&root);
+                else if (!lists.back()->empty())
+                    lists.push_back(&lists.back()->back().children);
+                else
+                    lists.push_back(lists.back());
             } else if (!lists.empty()) {
                 lists.pop_back();
             }
         } else if (name == QLatin1String("object")) {
             if (!closing) {
                 inObject = true;
-                sitemapObject = attrs.value(QStringLiteral("type")).compare(QLatin1String("text/sitemap"),
-                                                                            Qt::CaseInsensitive) == 0;
+                sitemapObject = attrs.value(QStringLiteral("type"))
+                                    .compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
                 pending = HelpTopic{};
             } else if (inObject) {
                 inObject = false;
-                if (sitemapObject && !lists.empty() && !pending.name.isEmpty()) lists.back()->push_back(pending);
+                if (sitemapObject && !lists.empty() && !pending.name.isEmpty())
+                    lists.back()->push_back(pending);
             }
         } else if (name == QLatin1String("param") && inObject) {
             const QString key = attrs.value(QStringLiteral("name")).toLower();
-            if (key == QLatin1String("name") && pending.name.isEmpty()) pending.name = attrs.value(QStringLiteral("value"));
+            if (key == QLatin1String("name") && pending.name.isEmpty())
+                pending.name = attrs.value(QStringLiteral("value"));
             if (key == QLatin1String("local")) pending.local = attrs.value(QStringLiteral("value"));
         }
     }

@@ -71,9 +71,10 @@ HelpInfo::HelpInfo(QWidget* parent) : QWidget(parent), random_(std::make_unique<
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2 = label("Label2", {90, 2250, 6495, 300}, QStringLiteral("Version"));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5 = label("Label5", {885, 4185, 4905, 420},
-                   QStringLiteral("For Support, Questions, or Comments about this program, Please visit the web "
-                                  "addresses below."));
+    Label5 =
+        label("Label5", {885, 4185, 4905, 420},
+              QStringLiteral("For Support, Questions, or Comments about this program, Please visit the web "
+                             "addresses below."));
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label10 = label("Label10", {1530, 5520, 1575, 300}, QStringLiteral("Tessivar Web Page"));
@@ -109,7 +110,9 @@ HelpInfo::HelpInfo(QWidget* parent) : QWidget(parent), random_(std::make_unique<
 
 HelpInfo::~HelpInfo() = default;
 
-void HelpInfo::SetRandom(std::unique_ptr<RandomSource> random) { random_ = std::move(random); }
+void HelpInfo::SetRandom(std::unique_ptr<RandomSource> random) {
+    random_ = std::move(random);
+}
 
 void HelpInfo::Form_Load() {
     if (RuneMain* main = MainWindow()) main->hide();
@@ -148,7 +151,8 @@ void HelpInfo::Timer2_Timer() {
     const double r5 = random_->Next();
     const int x = static_cast<int>(std::floor(r1 * width)) + 1;
     const int y = static_cast<int>(std::floor(r2 * StarBandHeight)) + 1;
-    const QColor colour(static_cast<int>(std::floor(r3 * 255)) + 1, static_cast<int>(std::floor(r4 * 255)) + 1,
+    const QColor colour(static_cast<int>(std::floor(r3 * 255)) + 1,
+                        static_cast<int>(std::floor(r4 * 255)) + 1,
                         static_cast<int>(std::floor(r5 * 255)) + 1);
     LastStar = QPoint(x, y);
     LastStarColor = colour;
@@ -175,7 +179,8 @@ void HelpInfo::Timer1_Timer() {
 }
 
 void HelpInfo::Image3_MouseMove() {
-    for (LabelControl* link : {Label7, Label10, Label11}) link->setForeColor(LinkColor);
+    for (LabelControl* link : {Label7, Label10, Label11})
+        link->setForeColor(LinkColor);
 }
 
 void HelpInfo::Link_MouseMove(LabelControl* hovered) {
@@ -186,9 +191,14 @@ void HelpInfo::Link_MouseMove(LabelControl* hovered) {
 void HelpInfo::Link_Click(LabelControl* link, const QString& address) {
     link->setForeColor(LinkColor);
     switch (OpenWebLink(address)) {
-    case WebLinkResult::NoBrowser: ShowMessage(this, QStringLiteral("Could not find a browser")); break;
-    case WebLinkResult::NotOpened: ShowMessage(this, QStringLiteral("Web Page not Opened")); break;
-    case WebLinkResult::Opened: break;
+    case WebLinkResult::NoBrowser:
+        ShowMessage(this, QStringLiteral("Could not find a browser"));
+        break;
+    case WebLinkResult::NotOpened:
+        ShowMessage(this, QStringLiteral("Web Page not Opened"));
+        break;
+    case WebLinkResult::Opened:
+        break;
     }
 }
 

@@ -5,9 +5,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -49,8 +51,10 @@ ChmBrowser::ChmBrowser(QWidget* parent) : QTextBrowser(parent) {
     // Links inside the file are followed here; any other goes to the desktop.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.scheme() == ChmScheme) setSource(url);
-        else QDesktopServices::openUrl(url);
+        if (url.scheme() == ChmScheme)
+            setSource(url);
+        else
+            QDesktopServices::openUrl(url);
     });
 }
 
@@ -162,13 +166,20 @@ void HelpViewer::showDefaultTopic() {
     showPage(ChmUrl(chm_->defaultTopic()));
 }
 
-void HelpViewer::showPage(const QUrl& url) { browser_->setSource(url); }
+void HelpViewer::showPage(const QUrl& url) {
+    browser_->setSource(url);
+}
 
-QString HelpViewer::currentPage() const { return browser_->source().path(); }
+QString HelpViewer::currentPage() const {
+    return browser_->source().path();
+}
 
 void HelpViewer::markContents(const QUrl& url) {
     const QString page = url.path();
     const QSignalBlocker block(contents_);
+    // An entry chosen in the contents keeps its mark when another one names the same page.
+    if (QTreeWidgetItem* current = contents_->currentItem())
+        if (current->data(0, Qt::UserRole).toUrl().path().compare(page, Qt::CaseInsensitive) == 0) return;
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
         if ((*it)->data(0, Qt::UserRole).toUrl().path().compare(page, Qt::CaseInsensitive) == 0) {
             contents_->setCurrentItem(*it);
@@ -204,6 +215,11 @@ bool ShowHelpFileAt(const QString& path) {
         }
         if (g_viewer) g_viewer->close();
         g_viewer = viewer;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect place = viewer->frameGeometry();
+            place.moveCenter(screen->availableGeometry().center());
+            viewer->move(place.topLeft());
+        }
     }
     g_viewer->showDefaultTopic();
     g_viewer->show();
@@ -212,8 +228,12 @@ bool ShowHelpFileAt(const QString& path) {
     return true;
 }
 
-void ShowHelpFile() { ShowHelpFileAt(HelpFilePath()); }
+void ShowHelpFile() {
+    ShowHelpFileAt(HelpFilePath());
+}
 
-HelpViewer* OpenHelpViewer() { return g_viewer.data(); }
+HelpViewer* OpenHelpViewer() {
+    return g_viewer.data();
+}
 
 } // namespace tessivar

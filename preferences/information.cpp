@@ -24,20 +24,47 @@ QFont ViewerFont(bool bold) {
 
 const std::array<ViewerEntry, 41>& ViewerEntries() {
     static const std::array<ViewerEntry, 41> entries = {{
-        {"Algiz", 9},           {"Algiz (Reversed)", 31},    {"Ansuz", 2},
-        {"Ansuz (Reversed)", 26}, {"Berkana", 15},           {"Berkana (Reversed)", 36},
-        {"Dagaz", 21},          {"Ehwaz", 16},               {"Ehwaz (Reversed)", 37},
-        {"Eihwaz", 8},          {"Fehu", 10},                {"Fehu (Reversed)", 32},
-        {"Gebo", 1},            {"Hagalaz", 18},             {"Inguz", 7},
-        {"Isa", 22},            {"Jera", 12},                {"Kano", 13},
-        {"Kano (Reversed)", 34}, {"Laguz", 17},              {"Laguz (Reversed)", 38},
-        {"Mannaz", 0},          {"Mannaz (Reversed)", 25},   {"Nauthiz", 6},
-        {"Nauthiz (Reversed)", 30}, {"Odin", 24},            {"Othila", 3},
-        {"Othila (Reversed)", 27}, {"Perth", 5},             {"Perth (Reversed)", 29},
-        {"Raido", 19},          {"Raido (Reversed)", 39},    {"Sowelu", 23},
-        {"Teiwaz", 14},         {"Teiwaz (Reversed)", 35},   {"Thurisaz", 20},
-        {"Thurisaz (Reversed)", 40}, {"Uruz", 4},            {"Uruz (Reversed)", 28},
-        {"Wunjo", 11},          {"Wunjo (Reversed)", 33},
+        {"Algiz", 9},
+        {"Algiz (Reversed)", 31},
+        {"Ansuz", 2},
+        {"Ansuz (Reversed)", 26},
+        {"Berkana", 15},
+        {"Berkana (Reversed)", 36},
+        {"Dagaz", 21},
+        {"Ehwaz", 16},
+        {"Ehwaz (Reversed)", 37},
+        {"Eihwaz", 8},
+        {"Fehu", 10},
+        {"Fehu (Reversed)", 32},
+        {"Gebo", 1},
+        {"Hagalaz", 18},
+        {"Inguz", 7},
+        {"Isa", 22},
+        {"Jera", 12},
+        {"Kano", 13},
+        {"Kano (Reversed)", 34},
+        {"Laguz", 17},
+        {"Laguz (Reversed)", 38},
+        {"Mannaz", 0},
+        {"Mannaz (Reversed)", 25},
+        {"Nauthiz", 6},
+        {"Nauthiz (Reversed)", 30},
+        {"Odin", 24},
+        {"Othila", 3},
+        {"Othila (Reversed)", 27},
+        {"Perth", 5},
+        {"Perth (Reversed)", 29},
+        {"Raido", 19},
+        {"Raido (Reversed)", 39},
+        {"Sowelu", 23},
+        {"Teiwaz", 14},
+        {"Teiwaz (Reversed)", 35},
+        {"Thurisaz", 20},
+        {"Thurisaz (Reversed)", 40},
+        {"Uruz", 4},
+        {"Uruz (Reversed)", 28},
+        {"Wunjo", 11},
+        {"Wunjo (Reversed)", 33},
     }};
     return entries;
 }
@@ -53,8 +80,8 @@ int MatchTypedRune(const QString& typed) {
 Information::Information(RuneMain* main) : QDialog(main), main_(main) {
     setObjectName(QStringLiteral("Information"));
     setWindowTitle(QStringLiteral("View the Runes"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(ViewerFont(false));
     setFixedSize(TwipsToPixels(3675), TwipsToPixels(930));
     Windows::Information = this;
@@ -78,7 +105,8 @@ Information::Information(RuneMain* main) : QDialog(main), main_(main) {
         pal.setColor(QPalette::Text, Qt::black);
         Combo1->setPalette(pal);
     }
-    for (const auto& e : ViewerEntries()) Combo1->addItem(QString::fromLatin1(e.text), e.state);
+    for (const auto& e : ViewerEntries())
+        Combo1->addItem(QString::fromLatin1(e.text), e.state);
     Combo1->setMaxVisibleItems(14);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("Select a Rune"));
@@ -127,7 +155,9 @@ void Information::Combo1_Change(const QString& text) {
     if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
 }
 
-void Information::Command1_Click() { close(); }
+void Information::Command1_Click() {
+    close();
+}
 
 void Information::done(int result) {
     Form_Unload();

@@ -59,6 +59,8 @@ void RuneMain::mnuInfo_Click() {
     box->show();
 }
 
-void RuneMain::mnuContents_Click() { ShowHelpFile(); }
+void RuneMain::mnuContents_Click() {
+    ShowHelpFile();
+}
 
 } // namespace tessivar

@@ -56,24 +56,29 @@ constexpr int SampleLefts[5] = {195, 1335, 2505, 3600, 4725};
 
 } // namespace
 
-const QString Settings::HintLabel1 = QStringLiteral("Lets you choose which spread ") +
-                                     QStringLiteral("you want to use when you start up Tessivar. ") +
-                                     QStringLiteral("Select the Rune Spread you wish to be the default from the list.");
+const QString Settings::HintLabel1 =
+    QStringLiteral("Lets you choose which spread ") +
+    QStringLiteral("you want to use when you start up Tessivar. ") +
+    QStringLiteral("Select the Rune Spread you wish to be the default from the list.");
 const QString Settings::HintDir1 =
     QStringLiteral("Changes the directory that you use to save and load your Rune Spreads. ") + CrLf +
-    QStringLiteral("Select the drive you wish to use and then select the directory you want and double-click on it.");
-const QString Settings::HintPicture1 = QStringLiteral("Select the Rune Style that you want to use by clicking on it.") +
-                                       CrLf +
-                                       QStringLiteral("Click on \"Apply\" or \"OK\" when you are finished.");
-const QString Settings::HintOK = QStringLiteral("Apply the preferences you have chosen, and close the Settings window");
+    QStringLiteral(
+        "Select the drive you wish to use and then select the directory you want and double-click on it.");
+const QString Settings::HintPicture1 =
+    QStringLiteral("Select the Rune Style that you want to use by clicking on it.") + CrLf +
+    QStringLiteral("Click on \"Apply\" or \"OK\" when you are finished.");
+const QString Settings::HintOK =
+    QStringLiteral("Apply the preferences you have chosen, and close the Settings window");
 const QString Settings::HintCancel =
     QStringLiteral("Discards all user selected preferences and closes the Settings window");
 const QString Settings::HintApply =
     QStringLiteral("Apply the preferences you choose without closing the Settings window");
 const QString Settings::HintRestore =
     QStringLiteral("Returns Tessivar to its default settings. ") + CrLf +
-    QStringLiteral("The main window is maximized (full screen), and the default spread is reset to Odins Rune. ") +
-    QStringLiteral("The default directory for saving your Rune Spreads is reset to Tessivar program folder. ") +
+    QStringLiteral(
+        "The main window is maximized (full screen), and the default spread is reset to Odins Rune. ") +
+    QStringLiteral(
+        "The default directory for saving your Rune Spreads is reset to Tessivar program folder. ") +
     QStringLiteral("The type of Runestone is also reset to its default style.");
 const QString Settings::HintLoad =
     QStringLiteral("Select the settings you want to change and click on \"Apply\" or \"OK\" when finished.");
@@ -235,8 +240,8 @@ void FolderList::keyPressEvent(QKeyEvent* e) {
 Settings::Settings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(FormFont());
     setFixedSize(TwipsToPixels(8670), TwipsToPixels(4500));
     Windows::Settings = this;
@@ -253,7 +258,6 @@ Settings::Settings(QWidget* parent) : QDialog(parent) {
     // The tabs take the focus when clicked, so that digit keys reach them.
     SSTab1->tabBar()->setFocusPolicy(Qt::StrongFocus);
     SSTab1->tabBar()->installEventFilter(this);
-    SSTab1->installEventFilter(this);
 
     Label1 = new LabelControl(QStringLiteral("Label1"), general);
     Label1->setText(QStringLiteral("Default Spread:"));
@@ -265,7 +269,8 @@ Settings::Settings(QWidget* parent) : QDialog(parent) {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
-    for (const QString& s : AllSpreadNames()) Combo1->addItem(s);
+    for (const QString& s : AllSpreadNames())
+        Combo1->addItem(s);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("Select Spread"));
     ButtonFace(Combo1);
@@ -286,8 +291,8 @@ Settings::Settings(QWidget* parent) : QDialog(parent) {
     Drive1->setObjectName(QStringLiteral("Drive1"));
     for (const QString& root : VolumeRoots()) {
         const QStorageInfo info(root);
-        const QIcon icon = style()->standardIcon(root == FolderPath(QDir::homePath()) ? QStyle::SP_DirHomeIcon
-                                                                                       : QStyle::SP_DriveHDIcon);
+        const QIcon icon = style()->standardIcon(
+            root == FolderPath(QDir::homePath()) ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon);
         Drive1->addItem(icon, root, root);
     }
     Drive1->setCurrentIndex(-1);
@@ -344,7 +349,8 @@ Settings::Settings(QWidget* parent) : QDialog(parent) {
     Command3 = button("Command3", QStringLiteral("Apply"), {2370, 3930, 945, 360});
     Command4 = button("Command4", QStringLiteral("Restore Defaults"), {4905, 3930, 1425, 360});
     Command1->setDefault(true);
-    for (QPushButton* b : {Command2, Command3, Command4}) b->setAutoDefault(false);
+    for (QPushButton* b : {Command2, Command3, Command4})
+        b->setAutoDefault(false);
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
@@ -372,7 +378,8 @@ void Settings::PlacePages() {
     QPoint origin = page->mapTo(SSTab1, QPoint(0, 0));
     if (!SSTab1->testAttribute(Qt::WA_WState_Visible) && origin.y() == 0)
         origin = QPoint(2, SSTab1->tabBar()->sizeHint().height() + 2);
-    for (const auto& [w, r] : pagePlaces_) w->setGeometry(r.toPixels().translated(-origin));
+    for (const auto& [w, r] : pagePlaces_)
+        w->setGeometry(r.toPixels().translated(-origin));
 }
 
 void Settings::showEvent(QShowEvent* e) {
@@ -380,7 +387,9 @@ void Settings::showEvent(QShowEvent* e) {
     PlacePages();
 }
 
-QString Settings::Drive() const { return Drive1->currentData().toString(); }
+QString Settings::Drive() const {
+    return Drive1->currentData().toString();
+}
 
 void Settings::SetDrive(const QString& root) {
     int i = Drive1->findData(root);
@@ -391,8 +400,12 @@ void Settings::SetDrive(const QString& root) {
     Drive1->setCurrentIndex(i);
 }
 
-QString Settings::Label3Text() const { return ToStoredText(Label3->text()); }
-QString Settings::Label1Text() const { return ToStoredText(Label1->text()); }
+QString Settings::Label3Text() const {
+    return ToStoredText(Label3->text());
+}
+QString Settings::Label1Text() const {
+    return ToStoredText(Label1->text());
+}
 
 int Settings::MarkedSample() const {
     for (int k = 0; k < 10; ++k)
@@ -400,10 +413,13 @@ int Settings::MarkedSample() const {
     return -1;
 }
 
-void Settings::SetHint(const QString& text) { Label3->setText(ToDisplayText(text)); }
+void Settings::SetHint(const QString& text) {
+    Label3->setText(ToDisplayText(text));
+}
 
 void Settings::MarkSample(int k) {
-    for (int i = 0; i < 10; ++i) Image3[static_cast<std::size_t>(i)]->setBorder(i == k);
+    for (int i = 0; i < 10; ++i)
+        Image3[static_cast<std::size_t>(i)]->setBorder(i == k);
 }
 
 void Settings::Form_Load() {
@@ -428,7 +444,9 @@ void Settings::Form_Load() {
     loading_ = false;
 }
 
-void Settings::Combo1_Click() { Command3->setEnabled(true); }
+void Settings::Combo1_Click() {
+    Command3->setEnabled(true);
+}
 
 void Settings::Drive1_Change() {
     const QString drive = Drive();
@@ -460,7 +478,8 @@ void Settings::Image3_Click(int k) {
 }
 
 void Settings::Image3_MouseMove(int k) {
-    if (k >= 0 && k < StyleCount) Label5->setText(QLatin1String(StyleNames[static_cast<std::size_t>(k)].name));
+    if (k >= 0 && k < StyleCount)
+        Label5->setText(QLatin1String(StyleNames[static_cast<std::size_t>(k)].name));
 }
 
 void Settings::ShowStyleName() {
@@ -493,8 +512,10 @@ void Settings::ApplySteps() {
     const QString text = Combo1->currentText();
     if (text != main->DefaultSpread) {
         // A name in other letters, or no spread at all, is refused without a word.
-        if (IsSpreadName(text)) main->DefaultSpread = text;
-        else Combo1->setEditText(main->DefaultSpread);
+        if (IsSpreadName(text))
+            main->DefaultSpread = text;
+        else
+            Combo1->setEditText(main->DefaultSpread);
         SettingsStore::Write(SettingsStore::KeyDefaultSpread, main->DefaultSpread);
         Combo1->setEditText(main->DefaultSpread);
     }
@@ -523,7 +544,9 @@ void Settings::Command1_Click() {
     accept();
 }
 
-void Settings::Command2_Click() { reject(); }
+void Settings::Command2_Click() {
+    reject();
+}
 
 void Settings::reject() {
     StyleIndex = SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0);
@@ -535,8 +558,8 @@ void Settings::Command4_Click() {
     if (RuneMain* main = MainWindow()) {
         if (main->WindowState() == 2) main->setWindowState(Qt::WindowNoState);
         main->SetPlace(main->Left(), main->Top(), 9420, 7035);
-        main->SetPlace((RuneMain::ScreenWidth() - main->Width()) / 2, (RuneMain::ScreenHeight() - main->Height()) / 2,
-                       main->Width(), main->Height());
+        main->SetPlace((RuneMain::ScreenWidth() - main->Width()) / 2,
+                       (RuneMain::ScreenHeight() - main->Height()) / 2, main->Width(), main->Height());
         // Maximized, with the place above as the one it returns to.
         main->setWindowState(Qt::WindowMaximized);
         main->DefaultSpread = SpreadNames::Odin;
@@ -559,7 +582,7 @@ void Settings::Command4_Click() {
 }
 
 bool Settings::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && (watched == SSTab1 || watched == SSTab1->tabBar())) {
+    if (event->type() == QEvent::KeyRelease && watched == SSTab1->tabBar()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
             SSTab1_KeyUp(VirtualKeyCode(key), (key->modifiers() & Qt::ShiftModifier) ? 1 : 0);

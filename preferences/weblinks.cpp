@@ -14,8 +14,8 @@ namespace {
 // The desktop entry of the program registered for HTML pages, as xdg-mime reports it.
 QString RegisteredBrowser(const QString& /*pagePath*/) {
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                              QStringLiteral("text/html")});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
     if (!query.waitForStarted(3000)) return QString();
     if (!query.waitForFinished(5000)) {
         query.kill();
@@ -42,7 +42,9 @@ BrowserLauncher& Launcher() {
     return launcher;
 }
 
-void ResetLauncher() { Launcher() = RealLauncher(); }
+void ResetLauncher() {
+    Launcher() = RealLauncher();
+}
 
 WebLinkResult OpenWebLink(const QString& address) {
     // A folder of our own inside the temporary folder, so that no other user's file of the

@@ -62,7 +62,8 @@ private slots:
         QVERIFY(about->isVisible());
         QVERIFY(!mw->isVisible());
         QCOMPARE(about->size(), QSize(446, 473));
-        QCOMPARE(about->Label1->text(), QStringLiteral("Tessivar Version %1.%2").arg(VersionMajor).arg(VersionMinor));
+        QCOMPARE(about->Label1->text(),
+                 QStringLiteral("Tessivar Version %1.%2").arg(VersionMajor).arg(VersionMinor));
         QCOMPARE(about->Label2->text(),
                  QStringLiteral("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
         QCOMPARE(about->Label7->text(), HomePageAddress);
@@ -164,9 +165,11 @@ private slots:
     void linkColours() {
         HelpInfo* about = openAbout();
         const QList<LabelControl*> links{about->Label7, about->Label10, about->Label11};
-        for (auto* l : links) QCOMPARE(l->foreColor(), LinkColor);
+        for (auto* l : links)
+            QCOMPARE(l->foreColor(), LinkColor);
         auto onlyRed = [&](LabelControl* red) {
-            for (auto* l : links) QCOMPARE(l->foreColor(), l == red ? LinkHoverColor : LinkColor);
+            for (auto* l : links)
+                QCOMPARE(l->foreColor(), l == red ? LinkHoverColor : LinkColor);
         };
         MoveOver(about->Label10);
         onlyRed(about->Label10);
@@ -186,7 +189,8 @@ private slots:
         QTest::addColumn<bool>("starts");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("no browser") << "" << false << QStringList{"Could not find a browser"};
-        QTest::newRow("browser will not start") << "firefox.desktop" << false << QStringList{"Web Page not Opened"};
+        QTest::newRow("browser will not start")
+            << "firefox.desktop" << false << QStringList{"Web Page not Opened"};
         QTest::newRow("opened") << "firefox.desktop" << true << QStringList{};
     }
     void webLinks() {
@@ -199,7 +203,8 @@ private slots:
         Launcher().tempFolder = [&] { return temp.path(); };
         Launcher().findBrowser = [&](const QString& page) {
             QFile f(page);
-            if (f.open(QIODevice::ReadOnly)) pages << QFileInfo(page).fileName() + QLatin1Char(':') + f.readAll();
+            if (f.open(QIODevice::ReadOnly))
+                pages << QFileInfo(page).fileName() + QLatin1Char(':') + f.readAll();
             return browser;
         };
         Launcher().openPage = [&](const QString& program, const QString& address) {
@@ -212,8 +217,10 @@ private slots:
         QCOMPARE(about->Label10->foreColor(), LinkColor);
         QCOMPARE(fx.messages, messages);
         QCOMPARE(pages, QStringList{TempPageName + QStringLiteral(":\"<HTML> <\\HTML>\"\r\n")});
-        if (!browser.isEmpty()) QCOMPARE(opened, QStringList{browser + QLatin1Char(' ') + ProductPageAddress});
-        else QVERIFY(opened.isEmpty());
+        if (!browser.isEmpty())
+            QCOMPARE(opened, QStringList{browser + QLatin1Char(' ') + ProductPageAddress});
+        else
+            QVERIFY(opened.isEmpty());
         // Nothing is left behind, in any outcome.
         QVERIFY(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(about->isVisible());

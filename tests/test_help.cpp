@@ -15,7 +15,8 @@ namespace {
 
 // The help file of the source tree, beside this test's folder.
 QString SourceHelpFile() {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath()).filePath(QStringLiteral("../data/Tessivar.chm"));
+    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath())
+        .filePath(QStringLiteral("../data/Tessivar.chm"));
 }
 
 int ViewerWindows() {
@@ -79,7 +80,8 @@ private slots:
         const std::vector<HelpTopic> topics = ParseSitemap(*hhc);
         QVERIFY(!topics.empty());
         for (const HelpTopic& t : topics)
-            if (!t.local.isEmpty()) QVERIFY2(chm.contains(ChmPath(t.local).section('#', 0, 0)), qPrintable(t.local));
+            if (!t.local.isEmpty())
+                QVERIFY2(chm.contains(ChmPath(t.local).section('#', 0, 0)), qPrintable(t.local));
     }
 
     void viewerOpensAtTheDefaultTopic() {
@@ -96,7 +98,8 @@ private slots:
         QVERIFY(!viewer->browser()->toPlainText().trimmed().isEmpty());
         QVERIFY(viewer->contents()->topLevelItemCount() > 0);
         // A page's style sheet and links are found in the file, relative to the page.
-        QVERIFY(!viewer->browser()->loadResource(QTextDocument::StyleSheetResource, QUrl("styles.css")).isNull());
+        QVERIFY(
+            !viewer->browser()->loadResource(QTextDocument::StyleSheetResource, QUrl("styles.css")).isNull());
         viewer->showPage(viewer->browser()->source().resolved(QUrl("casting.htm")));
         QCOMPARE(viewer->currentPage(), QStringLiteral("/casting.htm"));
         QVERIFY(viewer->contents()->currentItem());

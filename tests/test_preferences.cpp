@@ -23,7 +23,9 @@ const QStringList AllKeys = {SettingsStore::KeyDefaultSpread, SettingsStore::Key
                              SettingsStore::KeyWindowLeft,    SettingsStore::KeyWindowTop};
 const QString Absent = QStringLiteral("<absent>");
 
-QString Stored(const QString& key) { return SettingsStore::Read(key, Absent); }
+QString Stored(const QString& key) {
+    return SettingsStore::Read(key, Absent);
+}
 
 void MoveOver(QWidget* w) {
     const QPointF at(3, 3);
@@ -88,15 +90,19 @@ private slots:
             s.Command1->click();
             QVERIFY(!s.isVisible());
         });
-        for (const QString& key : AllKeys) QCOMPARE(Stored(key), Absent);
+        for (const QString& key : AllKeys)
+            QCOMPARE(Stored(key), Absent);
     }
 
     void typedSpread_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("a spread") << "Runic Cross" << "Runic Cross";
-        QTest::newRow("other letter case") << "runic cross" << "Odins Rune";
-        QTest::newRow("no spread") << "Tessivar" << "Odins Rune";
+        QTest::newRow("a spread") << "Runic Cross"
+                                  << "Runic Cross";
+        QTest::newRow("other letter case") << "runic cross"
+                                           << "Odins Rune";
+        QTest::newRow("no spread") << "Tessivar"
+                                   << "Odins Rune";
     }
     void typedSpread() {
         QFETCH(QString, typed);
@@ -142,9 +148,12 @@ private slots:
             QCOMPARE(int(StyleIndex), 3);
             QCOMPARE(s.MarkedSample(), 3);
             QVERIFY(s.Command3->isEnabled());
-            if (how == QLatin1String("cancel")) s.Command2->click();
-            else if (how == QLatin1String("escape")) QTest::keyClick(&s, Qt::Key_Escape);
-            else s.close();
+            if (how == QLatin1String("cancel"))
+                s.Command2->click();
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(&s, Qt::Key_Escape);
+            else
+                s.close();
             QVERIFY(!s.isVisible());
         });
         QCOMPARE(int(StyleIndex), 0);
@@ -188,7 +197,8 @@ private slots:
         QCOMPARE(Image1[SpreadRune[0]].cacheKey() != before, loads);
         // The runes on show take the new pictures at once.
         QCOMPARE(first->picture().cacheKey() != shown.cacheKey(), loads);
-        if (loads && !Image1[SpreadRune[0]].isNull()) QVERIFY(SamePicture(first->picture(), Image1[SpreadRune[0]]));
+        if (loads && !Image1[SpreadRune[0]].isNull())
+            QVERIFY(SamePicture(first->picture(), Image1[SpreadRune[0]]));
     }
 
     void digitKeys_data() {
@@ -258,8 +268,8 @@ private slots:
             MoveOver(over == QLatin1String("Dir1") ? s.Dir1->viewport() : target);
             QCOMPARE(s.Label3Text(), hint);
             const QString name = over == QLatin1String("Image3_7") ? QStringLiteral("Midnight")
-                                 : nameCleared                      ? QString()
-                                                                    : QStringLiteral("Emerald");
+                                 : nameCleared                     ? QString()
+                                                                   : QStringLiteral("Emerald");
             QCOMPARE(s.Label5->text(), name);
         });
         QVERIFY(Settings::HintRestore.contains(QStringLiteral("default settings. \r\nThe main window")));
@@ -274,7 +284,8 @@ private slots:
             QCOMPARE(s.Dir1->path(), FolderPath(temp.path()));
             QVERIFY(!s.Command3->isEnabled());
             // A double-click opens a folder of the list.
-            const auto found = s.Dir1->findItems(QStringLiteral("Readings"), Qt::MatchExactly | Qt::MatchRecursive);
+            const auto found =
+                s.Dir1->findItems(QStringLiteral("Readings"), Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(found.size(), 1);
             const QRect at = s.Dir1->visualItemRect(found.first());
             QTest::mouseClick(s.Dir1->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
@@ -312,7 +323,8 @@ private slots:
     }
 
     void restoreDefaults() {
-        for (const QString& key : AllKeys) SettingsStore::Write(key, QStringLiteral("5"));
+        for (const QString& key : AllKeys)
+            SettingsStore::Write(key, QStringLiteral("5"));
         StyleIndex = 5;
         mw->DefaultSpread = SpreadNames::YesNo;
         mw->DefaultSaveDirectory = QDir::tempPath();
@@ -355,8 +367,8 @@ private slots:
         QCOMPARE(Stored(SettingsStore::KeyWindowWidth), QStringLiteral("9420"));
         QCOMPARE(Stored(SettingsStore::KeyWindowHeight), QStringLiteral("7035"));
         QCOMPARE(Stored(SettingsStore::KeyRuneStyle), QStringLiteral("0"));
-        for (const QString& key : {SettingsStore::KeyWindowState, SettingsStore::KeyWindowLeft,
-                                   SettingsStore::KeyWindowTop})
+        for (const QString& key :
+             {SettingsStore::KeyWindowState, SettingsStore::KeyWindowLeft, SettingsStore::KeyWindowTop})
             QCOMPARE(Stored(key), Absent);
     }
 

@@ -21,7 +21,8 @@ private slots:
     void init() { SettingsStore::DeleteSection(); }
 
     void emptyStoreGivesDefaults() {
-        for (const QString& key : AllKeys) QCOMPARE(SettingsStore::Read(key, Absent), Absent);
+        for (const QString& key : AllKeys)
+            QCOMPARE(SettingsStore::Read(key, Absent), Absent);
         QCOMPARE(SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420), 9420.0);
         QCOMPARE(SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0), std::int16_t(0));
     }
@@ -48,9 +49,11 @@ private slots:
     }
 
     void deleteSectionRemovesEveryKey() {
-        for (const QString& key : AllKeys) SettingsStore::Write(key, QStringLiteral("1"));
+        for (const QString& key : AllKeys)
+            SettingsStore::Write(key, QStringLiteral("1"));
         SettingsStore::DeleteSection();
-        for (const QString& key : AllKeys) QCOMPARE(SettingsStore::Read(key, Absent), Absent);
+        for (const QString& key : AllKeys)
+            QCOMPARE(SettingsStore::Read(key, Absent), Absent);
         // Once more on the empty store: nothing to remove, nothing goes wrong.
         SettingsStore::DeleteSection();
         SettingsStore::Write(SettingsStore::KeyWindowWidth, QStringLiteral("9420"));

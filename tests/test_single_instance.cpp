@@ -1,11 +1,15 @@
 // Only one instance runs: the lock on its own, and the built program started twice.
+#include "casting/runemain.h"
 #include "casting/timerform.h"
+#include "casting/uiseams.h"
+#include "catalogue/runetables.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -97,6 +101,34 @@ private slots:
         QVERIFY(!second.Acquire());
         QVERIFY(!second.Held());
         QVERIFY(first.Held());
+    }
+
+    // This process becomes a second instance for the rest of its run.
+    void refusedStartRunsNothingWhileTheMessageWaits() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("running.lock"));
+        InstanceLock running(path);
+        QVERIFY(running.Acquire());
+        DecideSingleInstance(path);
+        QVERIFY(AnotherInstanceRunning());
+        QStringList messages;
+        // The box is modal: events go on while it waits for its OK, longer than the splash lasts.
+        Seams().message = [&messages](QWidget*, const QString& text) {
+            messages << text;
+            QTest::qWait(3500);
+        };
+        QPointer<TimerForm> splash = new TimerForm;
+        splash->Form_Load();
+        QCOMPARE(messages, QStringList{QString::fromLatin1(AlreadyRunning)});
+        QVERIFY(splash->Refused());
+        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash->Timer1->isActive());
+        QVERIFY(!splash->Timer2->isActive());
+        QVERIFY(splash->Label5->text().isEmpty());
+        QVERIFY(!MainWindow());
+        QVERIFY(RuneNames[0].isEmpty()); // the tables were never loaded
+        delete splash;
+        ResetSeams();
     }
 
     void unusableFolderDoesNotRefuse() {

@@ -1,6 +1,6 @@
 // The rune viewer borrowing the main window's large rune and reading panel.
-#include "mainwindow_fixture.h"
 #include "casting/windows.h"
+#include "mainwindow_fixture.h"
 #include "preferences/information.h"
 
 #include <QComboBox>
@@ -64,7 +64,8 @@ private slots:
         QSet<int> states;
         for (const auto& e : entries) {
             states.insert(e.state);
-            const QString name = RuneNames[e.state] + (IsReversed(e.state) ? QStringLiteral(" (Reversed)") : QString());
+            const QString name =
+                RuneNames[e.state] + (IsReversed(e.state) ? QStringLiteral(" (Reversed)") : QString());
             QCOMPARE(QString::fromLatin1(e.text), name);
         }
         QCOMPARE(states.size(), 41);
@@ -91,14 +92,19 @@ private slots:
             QVERIFY(!mw->Command1->isEnabled());
             QVERIFY(!mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
             QCOMPARE(int(SpreadShown), 1);
-            for (const auto& p : cross->positions) QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
+            for (const auto& p : cross->positions)
+                QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
             v.Combo1->setEditText(QStringLiteral("Odin"));
             verifyShows(24);
-            if (how == QLatin1String("button")) v.Command1->click();
-            else if (how == QLatin1String("escape")) QTest::keyClick(&v, Qt::Key_Escape);
-            else v.close();
+            if (how == QLatin1String("button"))
+                v.Command1->click();
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(&v, Qt::Key_Escape);
+            else
+                v.close();
         });
-        for (int p = 0; p < 6; ++p) QCOMPARE(SpreadRune[p], before[p]);
+        for (int p = 0; p < 6; ++p)
+            QCOMPARE(SpreadRune[p], before[p]);
         for (int p = 0; p < 6; ++p) {
             const auto& pos = cross->positions[static_cast<std::size_t>(p)];
             QVERIFY(RuneMain::Shown(mw->Image(pos.image)));
