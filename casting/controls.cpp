@@ -146,6 +146,14 @@ void TextBoxControl::mouseMoveEvent(QMouseEvent* e) {
     emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
 }
 
+QFont NamedFont(const QString& family, double points, bool bold, bool italic) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
 QString ToDisplayText(const QString& stored) {
     QString s = stored;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -5,6 +5,7 @@
 // the topmost shown control only and never on to the window beneath it.
 #include "casting/twips.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -102,6 +103,13 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent*) override;
 };
+
+// A font by the family name the windows use ("MS Sans Serif", "Times New Roman", ...), in points.
+QFont NamedFont(const QString& family, double points, bool bold = false, bool italic = false);
+// The windows' own face: "MS Sans Serif", 8.25 points unless told otherwise.
+inline QFont SansSerifFont(bool bold = false, double points = 8.25) {
+    return NamedFont(QStringLiteral("MS Sans Serif"), points, bold);
+}
 
 // The colour of the reading panel's text boxes and of the boxes the user writes in.
 inline const QColor ReadingBoxColor(138, 193, 234);

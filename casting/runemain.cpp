@@ -27,13 +27,6 @@ namespace {
 
 RuneMain* g_main = nullptr;
 
-QFont Font(const QString& family, double points, bool bold = false, bool italic = false) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
 
 // The nine Quick Instructions: item, text box, the text's file.
 struct QuickInstruction {
@@ -340,7 +333,7 @@ void RuneMain::BuildMenus() {
 
 void RuneMain::BuildControls() {
     places_ = DesignPlaces();
-    const QFont labelFont = Font(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont labelFont = SansSerifFont(true);
 
     Command1 = new CastButton(this, surface_);
     Command1->place.setTwips(120, 5895, 1020, 360);
@@ -382,7 +375,7 @@ void RuneMain::BuildControls() {
 
     lblYesNo = new LabelControl(QStringLiteral("lblYesNo"), surface_);
     lblYesNo->setTwips(places_.value(QStringLiteral("lblYesNo")));
-    lblYesNo->setFont(Font(QStringLiteral("Times New Roman"), 24, true, true));
+    lblYesNo->setFont(NamedFont(QStringLiteral("Times New Roman"), 24, true, true));
     lblYesNo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblYesNo->hide();
     labels_.insert(QStringLiteral("lblYesNo"), lblYesNo);
@@ -401,17 +394,17 @@ void RuneMain::BuildControls() {
     imgIntrp->hide();
     lblRuneName = new LabelControl(QStringLiteral("lblRuneName"), Picture1);
     lblRuneName->setTwips(375, 180, 3435, 495);
-    lblRuneName->setFont(Font(QStringLiteral("Times New Roman"), 18, true, true));
+    lblRuneName->setFont(NamedFont(QStringLiteral("Times New Roman"), 18, true, true));
     lblRuneName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblRuneName->hide();
     lblMeaning = new LabelControl(QStringLiteral("lblMeaning"), Picture1);
     lblMeaning->setTwips(720, 860, 2775, 375);
-    lblMeaning->setFont(Font(QStringLiteral("Times New Roman"), 12, true));
+    lblMeaning->setFont(NamedFont(QStringLiteral("Times New Roman"), 12, true));
     lblMeaning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblMeaning->hide();
     lblInterp = new LabelControl(QStringLiteral("lblInterp"), Picture1);
     lblInterp->setTwips(200, 1500, 3855, 4110);
-    lblInterp->setFont(Font(QStringLiteral("System"), 9.75, true));
+    lblInterp->setFont(NamedFont(QStringLiteral("System"), 9.75, true));
     lblInterp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblInterp->setWordWrap(true);
     lblInterp->hide();
@@ -492,6 +485,51 @@ void RuneMain::Form_Load() {
     // the user restores it.
     if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
     SetPlace(left, top, width, height);
+    if (frameGeometry() == geometry()) {
+        // A window manager tells its frame only once the window is on screen. The outer place
+        // and size are then applied once more (for a maximized window when it is first
+        // restored), so that the window does not grow by its frame from one run to the next.
+        // When no frame has come after two seconds on screen, none will.
+        struct FrameWatch : QObject {
+            FrameWatch(RuneMain* w, TwipsRect r) : QObject(w), window(w), outer(r) {}
+            RuneMain* window;
+            TwipsRect outer;
+            bool shown = false;
+            bool framed = false;
+            void finish() {
+                window->removeEventFilter(this);
+                deleteLater();
+            }
+            void place() {
+                finish();
+                QTimer::singleShot(0, window, [w = window, r = outer] {
+                    if (w->WindowState() == 0) w->SetPlace(r.left, r.top, r.width, r.height);
+                });
+            }
+            bool eventFilter(QObject*, QEvent* e) override {
+                const QEvent::Type type = e->type();
+                if (type == QEvent::Show && !shown) {
+                    shown = true;
+                    QTimer::singleShot(2000, this, [this] {
+                        if (!framed) finish();
+                    });
+                }
+                if (!shown) return false;
+                if (!framed) {
+                    const bool seen = type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
+                                      type == QEvent::ActivationChange || type == QEvent::WindowStateChange;
+                    if (!seen || window->frameGeometry() == window->geometry()) return false;
+                    framed = true;
+                    if (window->WindowState() == 0) place();
+                } else if (type == QEvent::WindowStateChange && window->WindowState() == 0) {
+                    place();
+                }
+                return false;
+            }
+        };
+        installEventFilter(new FrameWatch(this, TwipsRect{int(std::lround(left)), int(std::lround(top)),
+                                                          int(std::lround(width)), int(std::lround(height))}));
+    }
     if (state == 2) {
         // A hidden window hands its place to the platform only when shown, and a maximized
         // platform window ignores it: the platform gets the normal place first.

@@ -18,12 +18,6 @@ namespace {
 
 const QColor Navy(0, 0, 128);
 
-QFont NamedFont(const QString& family, double points, bool bold) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 struct InstanceDecision {
     bool decided = false;
@@ -59,7 +53,8 @@ TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Image1->setPicture(QPixmap(QStringLiteral(":/pictures/splash.png")));
     connect(Image1, &ImageControl::clicked, this, &TimerForm::Image1_Click);
 
-    auto addLabel = [this](const char* name, const TwipsRect& place, const QString& text, const QColor& color) {
+    auto addLabel = [this](const char* name, const TwipsRect& place, const QString& text,
+                           const QColor& color) {
         auto* label = new LabelControl(QString::fromLatin1(name), this);
         label->setTwips(place);
         label->setText(text);
@@ -70,22 +65,27 @@ TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
         return label;
     };
     const QFont loadingFont = NamedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    Label1 = addLabel("Label1", {345, 1590, 1650, 570}, QStringLiteral("Please Wait, Loading Tessivar"), Colors::Red);
+    Label1 = addLabel("Label1", {345, 1590, 1650, 570}, QStringLiteral("Please Wait, Loading Tessivar"),
+                      Colors::Red);
     Label1->setFont(loadingFont);
-    Label2 = addLabel("Label2", {525, 2145, 1725, 525}, QStringLiteral("Use this time to clear your mind"), Colors::Red);
+    Label2 = addLabel("Label2", {525, 2145, 1725, 525}, QStringLiteral("Use this time to clear your mind"),
+                      Colors::Red);
     Label2->setFont(loadingFont);
     Label5 = addLabel("Label5", {300, 2655, 2340, 240}, QString(), Colors::White);
     Label4 = addLabel("Label4", {5880, 4860, 630, 330}, QString(), Colors::White);
     Label4->setFont(NamedFont(QStringLiteral("Arial"), 14.25, false));
 
-    // Both timers run from the moment the window exists.
+    // Both timers run from the moment the window exists, on the millisecond rather than
+    // within the few percent a coarse timer may be early or late.
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(500);
+    Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &TimerForm::Timer2_Timer);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TimerForm::Timer1_Timer);
     Timer2->start();
     Timer1->start();
@@ -121,12 +121,23 @@ void TimerForm::Timer2_Timer() {
     // The texts follow a fixed schedule: the work they name is done elsewhere.
     ++LoadStep;
     switch (LoadStep) {
-    case 1: Label5->setText(QStringLiteral("Loading Settings")); break;
-    case 2: Label5->setText(QStringLiteral("Loading Rune Names")); break;
-    case 3: Label5->setText(QStringLiteral("Loading Rune Meanings")); break;
-    case 4: Label5->setText(QStringLiteral("Loading Rune Interpretations")); break;
-    case 5: Timer2->stop(); break;
-    default: break;
+    case 1:
+        Label5->setText(QStringLiteral("Loading Settings"));
+        break;
+    case 2:
+        Label5->setText(QStringLiteral("Loading Rune Names"));
+        break;
+    case 3:
+        Label5->setText(QStringLiteral("Loading Rune Meanings"));
+        break;
+    case 4:
+        Label5->setText(QStringLiteral("Loading Rune Interpretations"));
+        break;
+    case 5:
+        Timer2->stop();
+        break;
+    default:
+        break;
     }
 }
 
@@ -184,7 +195,9 @@ bool InstanceLock::Acquire() {
     return lock_->error() != QLockFile::LockFailedError;
 }
 
-bool InstanceLock::Held() const { return lock_->isLocked(); }
+bool InstanceLock::Held() const {
+    return lock_->isLocked();
+}
 
 QString InstanceLockPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -200,12 +213,16 @@ void DecideSingleInstance(const QString& lockPath) {
     d.another = !d.lock->Acquire();
 }
 
-bool AnotherInstanceRunning() { return Decision().another; }
+bool AnotherInstanceRunning() {
+    return Decision().another;
+}
 
 // ---------------------------------------------------------------------------------------
 // The program
 
-QString CommandLineFile() { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); }
+QString CommandLineFile() {
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
 
 int RunProgram(QApplication& app) {
     if (qEnvironmentVariable("TESSIVAR_MESSAGES_TO_STDERR") == QLatin1String("1")) {

@@ -18,11 +18,7 @@ namespace tessivar {
 
 namespace {
 
-QFont DialogFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
+QFont DialogFont() { return SansSerifFont(); }
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsRect{left, top, width, height}.toPixels());

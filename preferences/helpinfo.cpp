@@ -20,9 +20,7 @@ namespace tessivar {
 namespace {
 
 QFont AboutFont(double points, bool bold, bool underline = false) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
+    QFont f = SansSerifFont(bold, points);
     f.setUnderline(underline);
     return f;
 }

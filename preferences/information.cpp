@@ -13,12 +13,7 @@ namespace tessivar {
 
 namespace {
 
-QFont ViewerFont(bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(bold);
-    return f;
-}
+QFont ViewerFont(bool bold) { return SansSerifFont(bold); }
 
 } // namespace
 

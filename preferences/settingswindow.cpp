@@ -30,12 +30,7 @@ const QString CrLf = QStringLiteral("\r\n");
 // The state each sample shows: Jera, a rune that reads well in every stone.
 constexpr int SampleState = 12;
 
-QFont FormFont(double points = 8.25, bool bold = false) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont FormFont(double points = 8.25, bool bold = false) { return SansSerifFont(bold, points); }
 
 // The hourglass while a handler works; the normal pointer again when it ends.
 class WaitPointer {

@@ -44,9 +44,7 @@ PrintSummary::PrintSummary(RuneMain* owner) : QDialog(owner), owner_(owner) {
     // A fixed dialog frame with a close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(SansSerifFont());
     setFixedSize(TwipsRect{0, 0, OuterWidth, OuterHeight}.toPixels().size());
 
     Text1 = new TextBoxControl(QStringLiteral("Text1"), this, false);

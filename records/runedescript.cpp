@@ -19,12 +19,7 @@ namespace tessivar {
 
 namespace {
 
-QFont SansSerif(bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(bold);
-    return f;
-}
+QFont SansSerif(bool bold) { return SansSerifFont(bold); }
 
 QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text, const TwipsRect& place) {
     auto* button = new QPushButton(text, parent);

@@ -17,11 +17,17 @@ using tessivar::testing::MainWindowFixture;
 namespace {
 
 // A place in twips as the window reads it back: snapped to whole pixels.
-double Snap(double twips) { return TwipsToPixels(twips) * double(TwipsPerPixel); }
+double Snap(double twips) {
+    return TwipsToPixels(twips) * double(TwipsPerPixel);
+}
 
 // Centred on the screen in twips, without rounding.
-double CentredLeft(double width) { return (RuneMain::ScreenWidth() - width) / 2; }
-double CentredTop(double height) { return (RuneMain::ScreenHeight() - height) / 2; }
+double CentredLeft(double width) {
+    return (RuneMain::ScreenWidth() - width) / 2;
+}
+double CentredTop(double height) {
+    return (RuneMain::ScreenHeight() - height) / 2;
+}
 
 void Store(const QString& key, const QString& value) {
     if (!value.isNull()) SettingsStore::Write(key, value);
@@ -42,7 +48,8 @@ bool Restore(RuneMain& w) {
     return w.WindowState() == 0;
 }
 
-const char* SpreadControls[] = {"imgRcPast", "imgRcNow", "imgRcFuture", "imgRcFound", "imgRcChal", "imgRcOut"};
+const char* SpreadControls[] = {"imgRcPast",  "imgRcNow",  "imgRcFuture",
+                                "imgRcFound", "imgRcChal", "imgRcOut"};
 
 } // namespace
 
@@ -86,33 +93,70 @@ private slots:
         QTest::addColumn<double>("expLeft"); // before snapping to pixels
         QTest::addColumn<double>("expTop");
         const QString none;
-        QTest::newRow("narrow widens") << "0" << "8000" << "7035" << "600" << "450" << false << 9420.0 << 7035.0
-                                       << 600.0 << 450.0;
+        QTest::newRow("narrow widens") << "0"
+                                       << "8000"
+                                       << "7035"
+                                       << "600"
+                                       << "450" << false << 9420.0 << 7035.0 << 600.0 << 450.0;
         QTest::newRow("low heightens, exact width kept")
-            << "0" << "9420" << "5000" << "600" << "450" << false << 9420.0 << 7035.0 << 600.0 << 450.0;
-        QTest::newRow("negative left") << "0" << "9420" << "7035" << "-300" << "200" << false << 9420.0 << 7035.0
-                                       << 360.0 << 200.0;
-        QTest::newRow("negative top") << "0" << "9420" << "7035" << "600" << "-15" << false << 9420.0 << 7035.0
-                                      << 600.0 << 360.0;
-        QTest::newRow("zero place kept") << "0" << "9420" << "7035" << "0" << "0" << false << 9420.0 << 7035.0
-                                         << 0.0 << 0.0;
-        QTest::newRow("larger size kept") << "0" << "10500" << "8010" << "600" << "450" << false << 10500.0
-                                          << 8010.0 << 600.0 << 450.0;
+            << "0"
+            << "9420"
+            << "5000"
+            << "600"
+            << "450" << false << 9420.0 << 7035.0 << 600.0 << 450.0;
+        QTest::newRow("negative left") << "0"
+                                       << "9420"
+                                       << "7035"
+                                       << "-300"
+                                       << "200" << false << 9420.0 << 7035.0 << 360.0 << 200.0;
+        QTest::newRow("negative top") << "0"
+                                      << "9420"
+                                      << "7035"
+                                      << "600"
+                                      << "-15" << false << 9420.0 << 7035.0 << 600.0 << 360.0;
+        QTest::newRow("zero place kept") << "0"
+                                         << "9420"
+                                         << "7035"
+                                         << "0"
+                                         << "0" << false << 9420.0 << 7035.0 << 0.0 << 0.0;
+        QTest::newRow("larger size kept") << "0"
+                                          << "10500"
+                                          << "8010"
+                                          << "600"
+                                          << "450" << false << 10500.0 << 8010.0 << 600.0 << 450.0;
         QTest::newRow("maximized restores to corrected place")
-            << "2" << "9420" << "7035" << "-300" << "200" << true << 9420.0 << 7035.0 << 360.0 << 200.0;
+            << "2"
+            << "9420"
+            << "7035"
+            << "-300"
+            << "200" << true << 9420.0 << 7035.0 << 360.0 << 200.0;
         QTest::newRow("maximized restores to stored size")
-            << "2" << "10500" << "8010" << "600" << "450" << true << 10500.0 << 8010.0 << 600.0 << 450.0;
-        QTest::newRow("state 1 opens normal") << "1" << "10500" << "8010" << "600" << "450" << false << 10500.0
-                                              << 8010.0 << 600.0 << 450.0;
-        QTest::newRow("state 7 opens normal") << "7" << "9420" << "7035" << "600" << "450" << false << 9420.0
-                                              << 7035.0 << 600.0 << 450.0;
-        QTest::newRow("half twips place") << "0" << "9420" << "7035" << "1290" << "1882.5" << false << 9420.0
-                                          << 7035.0 << 1290.0 << 1882.5;
+            << "2"
+            << "10500"
+            << "8010"
+            << "600"
+            << "450" << true << 10500.0 << 8010.0 << 600.0 << 450.0;
+        QTest::newRow("state 1 opens normal") << "1"
+                                              << "10500"
+                                              << "8010"
+                                              << "600"
+                                              << "450" << false << 10500.0 << 8010.0 << 600.0 << 450.0;
+        QTest::newRow("state 7 opens normal") << "7"
+                                              << "9420"
+                                              << "7035"
+                                              << "600"
+                                              << "450" << false << 9420.0 << 7035.0 << 600.0 << 450.0;
+        QTest::newRow("half twips place") << "0"
+                                          << "9420"
+                                          << "7035"
+                                          << "1290"
+                                          << "1882.5" << false << 9420.0 << 7035.0 << 1290.0 << 1882.5;
         QTest::newRow("missing place centres the initial size")
-            << "0" << "9420" << "7035" << none << none << false << 9420.0 << 7035.0 << CentredLeft(9300)
-            << CentredTop(6345);
-        QTest::newRow("missing size") << "0" << none << none << "600" << "450" << false << 9420.0 << 7035.0
-                                      << 600.0 << 450.0;
+            << "0"
+            << "9420"
+            << "7035" << none << none << false << 9420.0 << 7035.0 << CentredLeft(9300) << CentredTop(6345);
+        QTest::newRow("missing size") << "0" << none << none << "600"
+                                      << "450" << false << 9420.0 << 7035.0 << 600.0 << 450.0;
     }
 
     void loadCorrections() {
@@ -176,7 +220,8 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QStringList titles;
-        for (QAction* a : w.menuBar()->actions()) titles << a->text();
+        for (QAction* a : w.menuBar()->actions())
+            titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "&Positions", "&Spread", "&Help"}));
         // Every item is enabled; only the Positions menu and Spread Details start hidden.
         for (const char* menu : {"mnuFile", "mnuSpread", "mnuHelp", "mnuInstruct"}) {
@@ -244,11 +289,13 @@ private slots:
         Windows::HelpInfo = &helpInfo;
         Windows::Information = &information;
         Windows::Settings = &settings;
-        for (QWidget* other : {&helpInfo, &information, &settings}) other->show();
+        for (QWidget* other : {&helpInfo, &information, &settings})
+            other->show();
         QVERIFY(w.close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!box);
-        for (QWidget* other : {&helpInfo, &information, &settings}) QVERIFY(!other->isVisible());
+        for (QWidget* other : {&helpInfo, &information, &settings})
+            QVERIFY(!other->isVisible());
         // The keys are written once: a second close stores nothing again.
         SettingsStore::Write(SettingsStore::KeyWindowWidth, QStringLiteral("12345"));
         w.Form_Unload();
@@ -327,11 +374,13 @@ private slots:
         w.SetPlace(600, 450, 12000, 9000);
         QCoreApplication::processEvents();
         QCOMPARE(w.Picture1->twips().left, panelLeft);
-        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        for (const char* name : SpreadControls)
+            QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
         // Restoring lays it out for the restored size.
         QVERIFY(Restore(w));
         QCOMPARE(w.Picture1->twips().left, int(w.Width()) - 4260 - 360);
-        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        for (const char* name : SpreadControls)
+            QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
     }
 
     void resizeShowsTheSpreadAgain_data() {
@@ -355,7 +404,8 @@ private slots:
         w.SetPlace(600, 450, 15000, 12000);
         QCoreApplication::processEvents();
         QVERIFY(w.Image("imgRcPast")->twips() != before);
-        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        for (const char* name : SpreadControls)
+            QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
         QVERIFY(RuneMain::Shown(w.Label("lblRcFound")));
         // Other spreads stay hidden; the answer keeps its visibility.
         QVERIFY(!RuneMain::Shown(w.Image("imgThrRuneOvr")));

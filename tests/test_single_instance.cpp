@@ -40,9 +40,7 @@ class TestSingleInstance : public QObject {
     std::vector<std::unique_ptr<QProcess>> running_;
 
     QString lockPath() const { return runtime_.filePath(QStringLiteral("tessivar-%1.lock").arg(::getuid())); }
-    QString storePath() const {
-        return config_.filePath(QStringLiteral("Tessivar/Tessivar 6.0.conf"));
-    }
+    QString storePath() const { return config_.filePath(QStringLiteral("Tessivar/Tessivar 6.0.conf")); }
 
     QProcess* start(const QStringList& args = {}) {
         auto process = std::make_unique<QProcess>();
@@ -64,7 +62,8 @@ class TestSingleInstance : public QObject {
         if (!first) return nullptr;
         QElapsedTimer clock;
         clock.start();
-        while (LockHolder(lockPath()) != first->processId() && clock.elapsed() < 10000) QTest::qWait(20);
+        while (LockHolder(lockPath()) != first->processId() && clock.elapsed() < 10000)
+            QTest::qWait(20);
         return LockHolder(lockPath()) == first->processId() ? first : nullptr;
     }
 
@@ -95,7 +94,8 @@ private slots:
         // However old the lock file is, a live holder keeps it.
         QFile lockFile(path);
         QVERIFY(lockFile.open(QIODevice::ReadWrite));
-        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                                     QFileDevice::FileModificationTime));
         lockFile.close();
         InstanceLock second(path);
         QVERIFY(!second.Acquire());
@@ -141,8 +141,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("empty command line") << QStringList() << AlreadyRunning;
-        QTest::newRow("with a spread file")
-            << QStringList{QStringLiteral("/no/such/My Spread.spd")} << (AlreadyRunning + "\r\n" + LoadFromMenu);
+        QTest::newRow("with a spread file") << QStringList{QStringLiteral("/no/such/My Spread.spd")}
+                                            << (AlreadyRunning + "\r\n" + LoadFromMenu);
     }
 
     void secondStartIsRefused() {

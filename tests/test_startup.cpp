@@ -77,10 +77,12 @@ private slots:
         QTest::newRow("Label1") << "Label1" << TwipsRect{345, 1590, 1650, 570}
                                 << "Please Wait, Loading Tessivar" << red << "MS Sans Serif" << 8.25 << true;
         QTest::newRow("Label2") << "Label2" << TwipsRect{525, 2145, 1725, 525}
-                                << "Use this time to clear your mind" << red << "MS Sans Serif" << 8.25 << true;
-        QTest::newRow("Label5") << "Label5" << TwipsRect{300, 2655, 2340, 240} << "" << white << "" << 0.0 << false;
-        QTest::newRow("Label4") << "Label4" << TwipsRect{5880, 4860, 630, 330} << "" << white << "Arial" << 14.25
+                                << "Use this time to clear your mind" << red << "MS Sans Serif" << 8.25
+                                << true;
+        QTest::newRow("Label5") << "Label5" << TwipsRect{300, 2655, 2340, 240} << "" << white << "" << 0.0
                                 << false;
+        QTest::newRow("Label4") << "Label4" << TwipsRect{5880, 4860, 630, 330} << "" << white << "Arial"
+                                << 14.25 << false;
     }
 
     void labels() {
@@ -114,6 +116,7 @@ private slots:
         QCOMPARE(splash.Timer2->interval(), 500);
         QVERIFY(splash.Timer1->isActive());
         QCOMPARE(splash.Timer1->interval(), 3000);
+        QCOMPARE(splash.Timer1->timerType(), Qt::PreciseTimer);
         QCOMPARE(splash.LoadStep, std::int16_t(0));
     }
 
@@ -137,9 +140,9 @@ private slots:
     void statusSchedule() {
         TimerForm splash;
         splash.Form_Load();
-        const QStringList expected = {QStringLiteral("Loading Settings"), QStringLiteral("Loading Rune Names"),
-                                      QStringLiteral("Loading Rune Meanings"),
-                                      QStringLiteral("Loading Rune Interpretations")};
+        const QStringList expected = {
+            QStringLiteral("Loading Settings"), QStringLiteral("Loading Rune Names"),
+            QStringLiteral("Loading Rune Meanings"), QStringLiteral("Loading Rune Interpretations")};
         for (const QString& text : expected) {
             splash.Timer2_Timer();
             QCOMPARE(splash.Label5->text(), text);
@@ -223,7 +226,8 @@ private slots:
         box->Timer2->stop();
         box->Label1->hide();
         box->Label2->hide();
-        box->Label5->setText(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+        box->Label5->setText(
+            QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QVERIFY(messages_.isEmpty()); // loading it again never shows the second-instance message
