@@ -22,13 +22,14 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Measured from the start of the program, as the splash is.
+    Watch watch;
+    watch.clock.start();
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(628, 469);
-    Watch watch;
     window.installEventFilter(&watch);
     window.show();
-    watch.clock.start();
     const int rc = app.exec();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

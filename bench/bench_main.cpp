@@ -5,6 +5,12 @@
 #include "catalogue/cast.h"
 #include "catalogue/picturestyles.h"
 #include "catalogue/shared.h"
+#include "records/clipboardtext.h"
+#include "records/prnspread.h"
+#include "records/spreadfile.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -107,6 +113,61 @@ void BM_Resize(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Resize)->Unit(benchmark::kMicrosecond);
+
+const SpreadFile& SampleFile() {
+    static const SpreadFile file = [] {
+        SpreadFile f;
+        f.spreadName = SpreadNames::RunicCross;
+        f.runes = {12, 27, 9, 40, 8, 21};
+        f.description = BuildSpreadDescription(QStringLiteral("Will the new job suit me?"),
+                                               QStringLiteral("Cast after the interview."),
+                                               QDateTime::currentDateTime());
+        return f;
+    }();
+    return file;
+}
+
+void BM_WriteSpreadFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reading.spd"));
+    for (auto _ : state) benchmark::DoNotOptimize(WriteSpreadFile(path, SampleFile()));
+}
+BENCHMARK(BM_WriteSpreadFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSpreadFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reading.spd"));
+    WriteSpreadFile(path, SampleFile());
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSpreadFile(path));
+}
+BENCHMARK(BM_ReadSpreadFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ClipboardText(benchmark::State& state) {
+    ShuffleRunes();
+    for (auto _ : state) benchmark::DoNotOptimize(SpreadClipboardText(SpreadNames::RunicCross, SpreadRune));
+}
+BENCHMARK(BM_ClipboardText)->Unit(benchmark::kMicrosecond);
+
+// Six pages of a Runic Cross to a PDF file, the readers run per page.
+void BM_PrintRunicCross(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::RunicCross);
+    w.Command1_Click();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cross.pdf"));
+    PrinterSource() = [pdf] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    };
+    for (auto _ : state) {
+        PrnSpreadWindow();
+        w.PrintSpread();
+    }
+    ResetPrinterSource();
+}
+BENCHMARK(BM_PrintRunicCross)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // peak memory after start and after cycling through all ten styles ("styles").
 #include "casting/runemain.h"
 #include "casting/timerform.h"
+#include "casting/uiseams.h"
 #include "catalogue/picturestyles.h"
 #include "catalogue/shared.h"
 
@@ -12,10 +13,21 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tessivar;
 
 namespace {
+
+// Resident memory now, from /proc.
+long CurrentRssKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 long PeakRssKb() {
     rusage usage{};
@@ -30,7 +42,9 @@ public:
     std::function<void()> then;
     explicit FirstPaint(const char* cls) : className(cls) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->inherits(className)) {
+        // The first paint of any part of the window counts.
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window()->inherits(className)) {
             std::printf("first_paint_ms %.3f\n", clock.nsecsElapsed() / 1e6);
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, qApp, then);
@@ -42,19 +56,25 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const char* mode = argc > 1 ? argv[1] : "splash";
+    // The mode is read from the environment so that the program sees no command line.
+    const QByteArray modeValue = qgetenv("TESSIVAR_BENCH_MODE");
+    const char* mode = modeValue.isEmpty() ? "splash" : modeValue.constData();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     if (std::strcmp(mode, "splash") == 0) {
         FirstPaint watch("tessivar::TimerForm");
         watch.then = [] { QCoreApplication::quit(); };
         app.installEventFilter(&watch);
+        // From the start of the program: the splash shows itself inside its load.
+        watch.clock = sinceStart;
         auto* splash = new TimerForm;
         splash->Form_Load();
-        watch.clock.start();
         const int rc = app.exec();
         std::printf("peak_rss_kb %ld\n", PeakRssKb());
         return rc;
     }
+    Seams().message = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
     auto* splash = new TimerForm;
     splash->Form_Load();
     splash->Timer1->stop();
@@ -63,6 +83,7 @@ int main(int argc, char* argv[]) {
     const bool styles = std::strcmp(mode, "styles") == 0;
     watch.then = [styles] {
         std::printf("peak_rss_kb_after_start %ld\n", PeakRssKb());
+        std::printf("rss_kb_after_start %ld\n", CurrentRssKb());
         if (styles) {
             for (int round = 0; round < 3; ++round)
                 for (int k = 0; k < 10; ++k) {
@@ -71,10 +92,16 @@ int main(int argc, char* argv[]) {
                     RefreshSpreadPictures();
                 }
             std::printf("peak_rss_kb_after_styles %ld\n", PeakRssKb());
+            std::printf("rss_kb_after_styles %ld\n", CurrentRssKb());
         }
         QCoreApplication::quit();
     };
     app.installEventFilter(&watch);
+    // As in a real start, the splash has been on screen (and has painted its texts) for
+    // three seconds when its open timer fires; that painting is not the main window's cost.
+    splash->show();
+    splash->repaint();
+    for (int tick = 0; tick < 5; ++tick) splash->Timer2_Timer();
     QTimer::singleShot(0, [&watch, splash] {
         watch.clock.start();
         splash->Timer1_Timer();

@@ -1,5 +1,7 @@
 #include "casting/controls.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
@@ -152,6 +154,25 @@ QFont NamedFont(const QString& family, double points, bool bold, bool italic) {
     f.setBold(bold);
     f.setItalic(italic);
     return f;
+}
+
+void PrepareFonts() {
+    struct Face {
+        const char* family;
+        double points;
+        bool bold, italic;
+    };
+    static constexpr Face faces[] = {
+        {"MS Sans Serif", 8.25, true, false}, {"MS Sans Serif", 8.25, false, false},
+        {"Times New Roman", 24, true, true},  {"Times New Roman", 18, true, true},
+        {"Times New Roman", 12, true, false}, {"System", 9.75, true, false},
+    };
+    for (const Face& f : faces) {
+        const QFontMetrics metrics(NamedFont(QString::fromLatin1(f.family), f.points, f.bold, f.italic));
+        (void)metrics.horizontalAdvance(QStringLiteral("Mannaz Self (Reversed)"));
+    }
+    // The reading panel's text boxes use the application's own face.
+    (void)QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Using Tessivar"));
 }
 
 QString ToDisplayText(const QString& stored) {

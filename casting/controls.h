@@ -111,6 +111,10 @@ inline QFont SansSerifFont(bool bold = false, double points = 8.25) {
     return NamedFont(QStringLiteral("MS Sans Serif"), points, bold);
 }
 
+// Looks up every face the windows use once, so that the first window to show them does not
+// wait for the font system.
+void PrepareFonts();
+
 // The colour of the reading panel's text boxes and of the boxes the user writes in.
 inline const QColor ReadingBoxColor(138, 193, 234);
 

@@ -123,6 +123,9 @@ void TimerForm::Timer2_Timer() {
     switch (LoadStep) {
     case 1:
         Label5->setText(QStringLiteral("Loading Settings"));
+        // The faces the main window uses are looked up now, while the splash waits anyway,
+        // so that the main window opens without that pause.
+        PrepareFonts();
         break;
     case 2:
         Label5->setText(QStringLiteral("Loading Rune Names"));
