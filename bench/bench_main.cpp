@@ -75,6 +75,27 @@ void BM_CastAndDisplay(benchmark::State& state) {
 }
 BENCHMARK(BM_CastAndDisplay)->Unit(benchmark::kMicrosecond);
 
+// The program's own work of a cast, without the toolkit's painting that follows it.
+void BM_CastOwnWork(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::RunicCross);
+    for (auto _ : state) w.Command1_Click();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_CastOwnWork)->Unit(benchmark::kMicrosecond);
+
+// The program's own work of a hover, without the painting that follows it.
+void BM_HoverOwnWork(benchmark::State& state) {
+    RuneMain& w = Window();
+    w.ChooseSpread(SpreadNames::RunicCross);
+    w.Command1_Click();
+    const char* images[] = {"imgRcPast", "imgRcNow"};
+    int i = 0;
+    for (auto _ : state) w.PositionImage_MouseMove(QString::fromLatin1(images[i++ & 1]));
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_HoverOwnWork)->Unit(benchmark::kMicrosecond);
+
 void BM_HoverOneRune(benchmark::State& state) {
     RuneMain& w = Window();
     w.ChooseSpread(SpreadNames::RunicCross);
