@@ -472,6 +472,13 @@ void RuneMain::Form_Load() {
     // has until the load places it.
     double left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, (ScreenWidth() - 9300) / 2);
     double top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, (ScreenHeight() - 6345) / 2);
+    // A size or place beyond what any screen shows (32767 pixels) is no placement but a
+    // damaged value, and reads as its default.
+    constexpr double Largest = 32767.0 * TwipsPerPixel;
+    if (width > Largest) width = 9420;
+    if (height > Largest) height = 7035;
+    if (left > Largest) left = (ScreenWidth() - 9300) / 2;
+    if (top > Largest) top = (ScreenHeight() - 6345) / 2;
     if (width < 9420) width = 9420;
     if (height < 7035) height = 7035;
     if (left < 0) left = 360;

@@ -3,13 +3,18 @@
 // only when a widget is placed.
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
 
 namespace tessivar {
 
 inline constexpr int TwipsPerPixel = 15;
 
-inline int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+// Whole pixels, kept within what a widget can be (the toolkit's largest size).
+inline int TwipsToPixels(double twips) {
+    const double pixels = std::clamp(twips / TwipsPerPixel, -16777215.0, 16777215.0);
+    return static_cast<int>(std::lround(pixels));
+}
 inline double PixelsToTwips(int pixels) { return static_cast<double>(pixels) * TwipsPerPixel; }
 
 // A control's place and size in twips: the values the program reads back.

@@ -94,6 +94,48 @@ class TestBadInput : public QObject {
 private slots:
     void init() { f.make(); }
 
+    void garbageInTheSettingsStore_data() {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<double>("expectedWidth");
+        QTest::addColumn<double>("expectedLeft");
+        QTest::newRow("not numbers") << "wide" << "" << "left" << "maximized" << 9420.0 << -1.0;
+        QTest::newRow("huge numbers") << "1e12" << "99999999999" << "1e300" << "2" << 9420.0 << -1.0;
+        QTest::newRow("negative") << "-5" << "-1e9" << "-1e9" << "0" << 9420.0 << 360.0;
+    }
+    void garbageInTheSettingsStore() {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, left);
+        QFETCH(QString, state);
+        QFETCH(double, expectedWidth);
+        QFETCH(double, expectedLeft);
+        SettingsStore::DeleteSection();
+        SettingsStore::Write(SettingsStore::KeyWindowWidth, width);
+        SettingsStore::Write(SettingsStore::KeyWindowHeight, height);
+        SettingsStore::Write(SettingsStore::KeyWindowLeft, left);
+        SettingsStore::Write(SettingsStore::KeyWindowState, state);
+        SettingsStore::Write(SettingsStore::KeyRuneStyle, "57");
+        SettingsStore::Write(SettingsStore::KeyDefaultSpread, "A spread of my own");
+        Image1.clear();
+        RuneMain& w = *f.window;
+        w.Form_Load();
+        QCOMPARE(w.Caption(), QStringLiteral("A spread of my own"));
+        QVERIFY(!RuneMain::Shown(w.Item("mnuPositions")));
+        QCOMPARE(int(StyleIndex), 57);
+        QVERIFY(Image1[0].isNull()); // no style is loaded for an index outside 0..9
+        w.showNormal();
+        QCOMPARE(w.Width(), expectedWidth);
+        if (expectedLeft >= 0) QCOMPARE(w.Left(), expectedLeft);
+        QVERIFY(w.Height() >= 7035 && w.Height() < 32767 * 15);
+        // A cast under the unknown caption lays out nothing and does not fail.
+        w.Command1_Click();
+        QCOMPARE(int(SpreadShown), 1);
+        SettingsStore::DeleteSection();
+    }
+
     void loads_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("several megabytes of noise") << "big";
