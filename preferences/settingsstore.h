@@ -1,6 +1,7 @@
 #pragma once
 // The per-user settings: string values under the application "Tessivar 6.0", section "Settings".
 #include <QString>
+#include <QStringList>
 
 namespace tessivar {
 
@@ -17,6 +18,11 @@ public:
     static inline const QString KeyWindowHeight = QStringLiteral("Window Height");
     static inline const QString KeyWindowLeft = QStringLiteral("Window Left");
     static inline const QString KeyWindowTop = QStringLiteral("Window Top");
+
+    // The eight keys, in the order the main window's load reads them.
+    static inline const QStringList AllKeys = {KeyDefaultSpread, KeyDefaultSaveDirectory, KeyWindowState,
+                                               KeyWindowWidth,   KeyWindowHeight,         KeyWindowLeft,
+                                               KeyWindowTop,     KeyRuneStyle};
 
     // The stored string, or the default when the key is absent.
     static QString Read(const QString& key, const QString& defaultValue);

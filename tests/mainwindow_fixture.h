@@ -6,11 +6,20 @@
 #include "catalogue/picturestyles.h"
 #include "catalogue/shared.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 #include <memory>
 
 namespace tessivar::testing {
+
+// The pointer moving over a control, as the toolkit reports it.
+inline void MoveOver(QWidget* w) {
+    const QPointF at(3, 3);
+    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
 
 struct MainWindowFixture {
     std::unique_ptr<RuneMain> window;

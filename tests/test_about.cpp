@@ -14,16 +14,7 @@
 
 using namespace tessivar;
 using tessivar::testing::MainWindowFixture;
-
-namespace {
-
-void MoveOver(QWidget* w) {
-    const QPointF at(3, 3);
-    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
+using tessivar::testing::MoveOver;
 
 class TestAbout : public QObject {
     Q_OBJECT

@@ -14,23 +14,14 @@
 
 using namespace tessivar;
 using tessivar::testing::MainWindowFixture;
+using tessivar::testing::MoveOver;
 
 namespace {
 
-const QStringList AllKeys = {SettingsStore::KeyDefaultSpread, SettingsStore::KeyDefaultSaveDirectory,
-                             SettingsStore::KeyRuneStyle,     SettingsStore::KeyWindowState,
-                             SettingsStore::KeyWindowWidth,   SettingsStore::KeyWindowHeight,
-                             SettingsStore::KeyWindowLeft,    SettingsStore::KeyWindowTop};
 const QString Absent = QStringLiteral("<absent>");
 
 QString Stored(const QString& key) {
     return SettingsStore::Read(key, Absent);
-}
-
-void MoveOver(QWidget* w) {
-    const QPointF at(3, 3);
-    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -90,7 +81,7 @@ private slots:
             s.Command1->click();
             QVERIFY(!s.isVisible());
         });
-        for (const QString& key : AllKeys)
+        for (const QString& key : SettingsStore::AllKeys)
             QCOMPARE(Stored(key), Absent);
     }
 
@@ -323,7 +314,7 @@ private slots:
     }
 
     void restoreDefaults() {
-        for (const QString& key : AllKeys)
+        for (const QString& key : SettingsStore::AllKeys)
             SettingsStore::Write(key, QStringLiteral("5"));
         StyleIndex = 5;
         mw->DefaultSpread = SpreadNames::YesNo;

@@ -8,10 +8,6 @@
 using namespace tessivar;
 
 namespace {
-const QStringList AllKeys = {SettingsStore::KeyDefaultSpread, SettingsStore::KeyDefaultSaveDirectory,
-                             SettingsStore::KeyRuneStyle,     SettingsStore::KeyWindowState,
-                             SettingsStore::KeyWindowWidth,   SettingsStore::KeyWindowHeight,
-                             SettingsStore::KeyWindowLeft,    SettingsStore::KeyWindowTop};
 const QString Absent = QStringLiteral("<absent>");
 } // namespace
 
@@ -21,7 +17,7 @@ private slots:
     void init() { SettingsStore::DeleteSection(); }
 
     void emptyStoreGivesDefaults() {
-        for (const QString& key : AllKeys)
+        for (const QString& key : SettingsStore::AllKeys)
             QCOMPARE(SettingsStore::Read(key, Absent), Absent);
         QCOMPARE(SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420), 9420.0);
         QCOMPARE(SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0), std::int16_t(0));
@@ -49,10 +45,10 @@ private slots:
     }
 
     void deleteSectionRemovesEveryKey() {
-        for (const QString& key : AllKeys)
+        for (const QString& key : SettingsStore::AllKeys)
             SettingsStore::Write(key, QStringLiteral("1"));
         SettingsStore::DeleteSection();
-        for (const QString& key : AllKeys)
+        for (const QString& key : SettingsStore::AllKeys)
             QCOMPARE(SettingsStore::Read(key, Absent), Absent);
         // Once more on the empty store: nothing to remove, nothing goes wrong.
         SettingsStore::DeleteSection();
