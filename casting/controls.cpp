@@ -22,6 +22,22 @@ int HeldButtons(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
 }
 QPointF ToTwips(const QPointF& p) { return p * TwipsPerPixel; }
+// Images and labels report the pointer alike: every move, every release, and a click
+// when the left button goes down and up over the control.
+template <class Control>
+void ReportMove(Control* c, QMouseEvent* e) {
+    e->accept();
+    emit c->mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+template <class Control>
+void ReportRelease(Control* c, QMouseEvent* e, bool& pressed) {
+    e->accept();
+    const bool wasPressed = pressed;
+    pressed = false;
+    emit c->mouseReleased(ButtonNumber(e->button()), ToTwips(e->position()));
+    if (wasPressed && e->button() == Qt::LeftButton && c->rect().contains(e->position().toPoint())) emit c->clicked();
+}
 } // namespace
 
 void TwipsPlaced::setTwips(const TwipsRect& r) {
@@ -54,23 +70,14 @@ void ImageControl::paintEvent(QPaintEvent*) {
     }
 }
 
-void ImageControl::mouseMoveEvent(QMouseEvent* e) {
-    e->accept();
-    emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
-}
+void ImageControl::mouseMoveEvent(QMouseEvent* e) { ReportMove(this, e); }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {
     e->accept();
     pressed_ = true;
 }
 
-void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    emit mouseReleased(ButtonNumber(e->button()), ToTwips(e->position()));
-    if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
-}
+void ImageControl::mouseReleaseEvent(QMouseEvent* e) { ReportRelease(this, e, pressed_); }
 
 LabelControl::LabelControl(const QString& name, QWidget* parent) : QLabel(parent), TwipsPlaced(this) {
     setObjectName(name);
@@ -102,23 +109,14 @@ void LabelControl::applyPalette() {
     setPalette(pal);
 }
 
-void LabelControl::mouseMoveEvent(QMouseEvent* e) {
-    e->accept();
-    emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
-}
+void LabelControl::mouseMoveEvent(QMouseEvent* e) { ReportMove(this, e); }
 
 void LabelControl::mousePressEvent(QMouseEvent* e) {
     e->accept();
     pressed_ = true;
 }
 
-void LabelControl::mouseReleaseEvent(QMouseEvent* e) {
-    e->accept();
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    emit mouseReleased(ButtonNumber(e->button()), ToTwips(e->position()));
-    if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
-}
+void LabelControl::mouseReleaseEvent(QMouseEvent* e) { ReportRelease(this, e, pressed_); }
 
 TextBoxControl::TextBoxControl(const QString& name, QWidget* parent, bool readOnly)
     : QPlainTextEdit(parent), TwipsPlaced(this) {
