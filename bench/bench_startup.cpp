@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -85,7 +86,7 @@ int main(int argc, char* argv[]) {
         std::printf("peak_rss_kb_after_start %ld\n", PeakRssKb());
         std::printf("rss_kb_after_start %ld\n", CurrentRssKb());
         if (styles) {
-            for (int round = 0; round < 3; ++round)
+            for (int round = 0; round < (std::getenv("TESSIVAR_BENCH_ROUNDS") ? std::atoi(std::getenv("TESSIVAR_BENCH_ROUNDS")) : 3); ++round)
                 for (int k = 0; k < 10; ++k) {
                     StyleIndex = static_cast<std::int16_t>(k);
                     LoadPictureStyle();
