@@ -1,6 +1,7 @@
 // Printing a spread: the print summary dialog, the page layout and the printout, printed to
 // PDF files and read back with pdftotext.
 #include "mainwindow_fixture.h"
+#include "pdf_text.h"
 #include "records/printsummary.h"
 #include "records/prnspread.h"
 
@@ -13,34 +14,12 @@
 #include <QtTest>
 
 using namespace tessivar;
-using tessivar::testing::MainWindowFixture;
+using namespace tessivar::testing;
 
 namespace {
 
 const QStringList kDesignTexts = {"Title",     "Print Summary", "Position",
                                   "RuneName1", "Meaning 1",     "Interpretation 1 Autosize"};
-
-bool HavePdfToText() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-// The text of each page of a PDF file as pdftotext reads it.
-QStringList PdfPages(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
-QStringList Lines(const QString& page) {
-    QStringList lines;
-    for (const QString& l : page.split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty()) lines << l.trimmed();
-    return lines;
-}
 
 // A printer that writes a PDF file, counting how often the printout asks for one.
 struct PrintFixture : MainWindowFixture {

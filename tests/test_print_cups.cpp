@@ -2,6 +2,7 @@
 // system's default, the way a user's machine prints. Runs as root with cups and cups-pdf
 // installed; skipped otherwise.
 #include "mainwindow_fixture.h"
+#include "pdf_text.h"
 #include "records/printsummary.h"
 #include "records/prnspread.h"
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 using namespace tessivar;
+using namespace tessivar::testing;
 using tessivar::testing::MainWindowFixture;
 
 namespace {
@@ -74,22 +76,6 @@ QStringList PdfFiles(const QString& folder) {
     for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
         files << fi.absoluteFilePath();
     return files;
-}
-
-QStringList PdfPages(const QString& file) {
-    const Run r = Command(QStringLiteral("pdftotext"),
-                          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    if (r.code != 0) return {};
-    QStringList pages = r.out.split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
-QStringList Lines(const QString& page) {
-    QStringList lines;
-    for (const QString& l : page.split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty()) lines << l.trimmed();
-    return lines;
 }
 
 } // namespace
