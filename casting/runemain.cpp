@@ -339,6 +339,13 @@ void RuneMain::BuildControls() {
     Command1->place.setTwips(120, 5895, 1020, 360);
     Command1->setDefault(false);
     Command1->setAutoDefault(false);
+    // A night-blue button with a thin gold edge, so that it sits on the starry sky.
+    Command1->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1b2350; color: #f3e2a6; border: 1px solid #b89a50; border-radius: 4px; }"
+        "QPushButton:hover { background: #26306a; }"
+        "QPushButton:pressed { background: #121838; }"
+        "QPushButton:focus { border: 1px solid #f3e2a6; }"
+        "QPushButton:disabled { color: #7d7a6a; border-color: #5a5440; }"));
     connect(Command1, &QPushButton::clicked, this, &RuneMain::Command1_Click);
 
     auto addImage = [this](const QString& name) {
