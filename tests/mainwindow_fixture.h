@@ -6,10 +6,14 @@
 #include "catalogue/picturestyles.h"
 #include "catalogue/shared.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace tessivar::testing {
@@ -19,6 +23,25 @@ inline void MoveOver(QWidget* w) {
     const QPointF at(3, 3);
     QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// Chooses a menu item whose window opens modally and runs the steps on that window while it
+// is open, as a user would (after it is on screen, when asked); returns whether it opened.
+template <class Window>
+bool WithModal(RuneMain& main, const QString& item, const std::function<void(Window&)>& steps,
+               bool waitUntilExposed = false) {
+    bool ran = false;
+    Seams().runModal = [&](QDialog* d) {
+        auto* window = qobject_cast<Window*>(d);
+        if (!window) return 0;
+        window->show();
+        if (waitUntilExposed && !QTest::qWaitForWindowExposed(window)) return 0;
+        steps(*window);
+        ran = true;
+        return 0;
+    };
+    main.Item(item)->trigger();
+    return ran;
 }
 
 struct MainWindowFixture {

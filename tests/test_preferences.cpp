@@ -34,18 +34,7 @@ class TestPreferences : public QObject {
 
     // Opens the window from the File menu and runs the steps while it is open.
     void withSettings(const std::function<void(Settings&)>& steps) {
-        bool ran = false;
-        Seams().runModal = [&](QDialog* d) {
-            auto* s = qobject_cast<Settings*>(d);
-            if (!s) return 0;
-            s->show();
-            if (!QTest::qWaitForWindowExposed(s)) return 0;
-            steps(*s);
-            ran = true;
-            return 0;
-        };
-        mw->Item(QStringLiteral("mnuSettings"))->trigger();
-        QVERIFY(ran);
+        QVERIFY(tessivar::testing::WithModal<Settings>(*mw, QStringLiteral("mnuSettings"), steps, true));
     }
 
 private slots:

@@ -18,17 +18,7 @@ class TestViewer : public QObject {
     RuneMain* mw = nullptr;
 
     void withViewer(const std::function<void(Information&)>& steps) {
-        bool ran = false;
-        Seams().runModal = [&](QDialog* d) {
-            auto* v = qobject_cast<Information*>(d);
-            if (!v) return 0;
-            v->show();
-            steps(*v);
-            ran = true;
-            return 0;
-        };
-        mw->Item(QStringLiteral("mnuView"))->trigger();
-        QVERIFY(ran);
+        QVERIFY(tessivar::testing::WithModal<Information>(*mw, QStringLiteral("mnuView"), steps));
     }
 
     void cast(const QString& spread) {
