@@ -176,7 +176,6 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     connect(TimerYesNo, &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
     // The initial outer size, before the load applies the stored one.
     resize(TwipsToPixels(9300), TwipsToPixels(6345));
-    setMinimumSize(TwipsToPixels(9420), TwipsToPixels(7035) - menuBar()->sizeHint().height());
     if (!g_main) g_main = this;
 }
 
@@ -493,8 +492,7 @@ void RuneMain::Form_Load() {
     // With the platform window made now, a frame the platform knows before showing counts
     // in the outer size and the minimum.
     create();
-    setMinimumSize(std::max(0, TwipsToPixels(9420) - (frameGeometry().width() - geometry().width())),
-                   std::max(0, TwipsToPixels(7035) - (frameGeometry().height() - geometry().height())));
+    FollowMinimumSize();
     // The place and size are set on the normal window; a maximized one returns to them when
     // the user restores it.
     if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
@@ -567,18 +565,23 @@ void RuneMain::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
+QSize RuneMain::FollowMinimumSize() {
+    // The minimum of 9420 x 7035 twips is an outer size; the toolkit's is the inside.
+    const QSize least(std::max(0, TwipsToPixels(9420) - (frameGeometry().width() - geometry().width())),
+                      std::max(0, TwipsToPixels(7035) - (frameGeometry().height() - geometry().height())));
+    if (minimumSize() != least) setMinimumSize(least);
+    return least;
+}
+
 void RuneMain::Form_Resize() {
     // Minimized: no hiding, no layout, no tiling. A resize made below comes back here while
     // this pass runs; this pass then goes on for the corrected size.
     if (WindowState() == 1 || inResize_) return;
     inResize_ = true;
     HideSpreadControls();
-    const int frameW = frameGeometry().width() - geometry().width();
-    const int frameH = frameGeometry().height() - geometry().height();
     if (WindowState() == 0) {
         // The frame may be known only now; the toolkit's minimum follows it.
-        const QSize least(std::max(0, TwipsToPixels(9420) - frameW), std::max(0, TwipsToPixels(7035) - frameH));
-        if (minimumSize() != least) setMinimumSize(least);
+        const QSize least = FollowMinimumSize();
         // A normal window is never smaller than the minimum; only the axis that was too small
         // springs back.
         if (Width() < 9420 || Height() < 7035)
@@ -783,6 +786,12 @@ void RuneMain::ShowPositionReading(Reader reader) {
 // ---------------------------------------------------------------------------------------
 // Cast and display
 
+QString YesNoAnswer(int state) {
+    if (IsUprightReversible(state)) return QStringLiteral("Yes");
+    if (IsReversed(state)) return QStringLiteral("No");
+    return QStringLiteral("Draw another Rune");
+}
+
 void RuneMain::SetPositionPicture(ImageControl* image, int state) {
     if (IsRuneState(state)) image->setPicture(Image1[state]);
 }
@@ -809,11 +818,8 @@ void RuneMain::DisplaySpread() {
             TimerYesNo->stop();
             lblYesNo->hide();
             lblYesNo->setForeColor(Colors::Black);
-            const int s = SpreadRune[0];
-            if (IsRuneState(s))
-                lblYesNo->setText(IsUprightReversible(s) ? QStringLiteral("Yes")
-                                  : IsReversed(s)        ? QStringLiteral("No")
-                                                         : QStringLiteral("Draw another Rune"));
+            // A value that is no rune state keeps the answer it had.
+            if (IsRuneState(SpreadRune[0])) lblYesNo->setText(YesNoAnswer(SpreadRune[0]));
             TimerYesNo->start();
         }
     } else if (const SpreadDefinition* spread = SpreadOf(caption)) {
@@ -939,10 +945,7 @@ void RuneMain::RestoreSpread() {
         if (caption == SpreadNames::YesNo) {
             lblYesNo->hide();
             lblYesNo->setForeColor(Colors::Black);
-            const int s = SpreadRune[0];
-            lblYesNo->setText(IsUprightReversible(s) ? QStringLiteral("Yes")
-                              : IsReversed(s)        ? QStringLiteral("No")
-                                                     : QStringLiteral("Draw another Rune"));
+            lblYesNo->setText(YesNoAnswer(SpreadRune[0]));
             if (SpreadShown == 1) TimerYesNo->start();
         }
     } else if (IsSpreadName(caption)) {

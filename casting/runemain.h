@@ -237,6 +237,8 @@ private:
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
     void BindItem(const QString& name, std::function<void()> handler);
     void LabelHighlight(const SpreadDefinition& spread, int position);
+    // Sets the toolkit's minimum inside size from the outer minimum and the frame.
+    QSize FollowMinimumSize();
 
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;
@@ -253,6 +255,9 @@ private:
 // The main window of the run, once the splash has created it.
 RuneMain* MainWindow();
 void SetMainWindow(RuneMain* window);
+
+// The answer of the "Yes or No" spread for the rune at position 0.
+QString YesNoAnswer(int state);
 
 // Installs close faces for the fonts the windows name ("MS Sans Serif", "System", ...).
 void InstallFontSubstitutes();
