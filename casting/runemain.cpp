@@ -91,13 +91,42 @@ void RefreshSpreadPictures() {
 CastButton::CastButton(RuneMain* owner, QWidget* parent) : QPushButton(parent), owner_(owner) {
     setObjectName(QStringLiteral("Command1"));
     setText(QStringLiteral("Cast Runes"));
+    // Moves over the button are its own, not the window's beneath it.
+    setMouseTracking(true);
+}
+
+void CastButton::keyPressEvent(QKeyEvent* e) {
+    QPushButton::keyPressEvent(e);
+    if (!e->isAutoRepeat()) pressed_.insert(e->key());
 }
 
 void CastButton::keyReleaseEvent(QKeyEvent* e) {
     QPushButton::keyReleaseEvent(e);
-    if (e->isAutoRepeat()) return;
+    if (e->isAutoRepeat() || !pressed_.remove(e->key())) return;
     const int code = VirtualKeyCode(e);
     if (code != 0) owner_->Command1_KeyUp(code, (e->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+}
+
+void CastButton::focusOutEvent(QFocusEvent* e) {
+    // Keys held while the focus goes elsewhere are released there.
+    pressed_.clear();
+    QPushButton::focusOutEvent(e);
+}
+
+// The button answers only its own clicks; moves and other buttons stop here.
+void CastButton::mouseMoveEvent(QMouseEvent* e) {
+    QPushButton::mouseMoveEvent(e);
+    e->accept();
+}
+
+void CastButton::mousePressEvent(QMouseEvent* e) {
+    QPushButton::mousePressEvent(e);
+    e->accept();
+}
+
+void CastButton::mouseReleaseEvent(QMouseEvent* e) {
+    QPushButton::mouseReleaseEvent(e);
+    e->accept();
 }
 
 int VirtualKeyCode(const QKeyEvent* e) {
@@ -147,7 +176,14 @@ void MainSurface::mouseReleaseEvent(QMouseEvent* e) {
 ReadingPanel::ReadingPanel(QWidget* parent) : QWidget(parent), TwipsPlaced(this) {
     setObjectName(QStringLiteral("Picture1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The panel has no pointer handlers, and what reaches its uncovered edge is not the
+    // window's either.
+    setMouseTracking(true);
 }
+
+void ReadingPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void ReadingPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void ReadingPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 
 void ReadingPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -550,7 +586,7 @@ void RuneMain::Form_Load() {
     }
     SetCaption(DefaultSpread);
     SetPositionsMenu();
-    StyleIndex = SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0);
+    StyleIndex = SettingsStore::ReadStyleIndex();
     LoadPictureStyle();
     if (!CommandLine.isEmpty()) OpenCommandLineFile(CommandLine);
 }
@@ -723,6 +759,9 @@ void RuneMain::SetPositionsMenu() {
 }
 
 void RuneMain::ClearSpreadDisplay() {
+    // An answer still fading in belongs to the spread that goes now: it would come back on
+    // the next spread in the colour of whatever rune position 0 then holds.
+    StopAnswerFade();
     lblYesNo->hide();
     imgRune1->hide();
     HideReadingPanel();
@@ -835,6 +874,14 @@ void RuneMain::DisplaySpread() {
         imgReadBak->show();
         txtSavedDescription->show();
     }
+}
+
+void RuneMain::StopAnswerFade() {
+    if (!TimerYesNo->isActive() && FadeTicks == 0 && FadeLevel == 0) return;
+    TimerYesNo->stop();
+    FadeTicks = 0;
+    FadeLevel = 0;
+    Command1->setEnabled(true);
 }
 
 void RuneMain::TimerYesNo_Timer() {

@@ -8,6 +8,7 @@
 #include "casting/spreadpositions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -20,7 +21,8 @@ namespace tessivar {
 
 class RuneMain;
 
-// The "Cast Runes" button; its key releases are the main window's keyboard.
+// The "Cast Runes" button; its key releases are the main window's keyboard. It takes its
+// own pointer events, so that none falls through to the window beneath it.
 class CastButton : public QPushButton {
     Q_OBJECT
 public:
@@ -28,10 +30,19 @@ public:
     TwipsPlaced place{this};
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     RuneMain* owner_;
+    // Keys pressed while the button had the focus. A release counts only when its press
+    // came here too: the release of a menu's access key, whose press opened or chose an
+    // item, belongs to the menu.
+    QSet<int> pressed_;
 };
 
 // The window's own surface: paints the tiles and reports pointer events that reach the
@@ -59,6 +70,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // Key code of a released key as the keyboard handlers know it (73 for I, 97 for keypad 1,
@@ -151,6 +165,8 @@ public:
     void Command1_Click();
     void DisplaySpread();
     void TimerYesNo_Timer();
+    // Ends a running answer fade at once: counters back to 0, "Cast Runes" usable again.
+    void StopAnswerFade();
     // Sets a position image to Image1 of its state; a value outside 0..40 keeps the picture.
     void SetPositionPicture(ImageControl* image, int state);
 

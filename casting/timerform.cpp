@@ -35,11 +35,14 @@ InstanceDecision& Decision() {
 // ---------------------------------------------------------------------------------------
 // The window
 
-TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     // A splash window has no frame and no taskbar entry.
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(QStringLiteral("Timer"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The splash and the version box never take the keyboard from the main window: keys
+    // typed while the box is up still go to "Cast Runes".
+    setAttribute(Qt::WA_ShowWithoutActivating);
     InstallFontSubstitutes();
     setFixedSize(TwipsRect{0, 0, 6780, 5430}.toPixels().size());
     QPalette pal = palette();

@@ -1,5 +1,7 @@
 #include "preferences/settingsstore.h"
 
+#include "catalogue/picturestyles.h"
+
 #include <QSettings>
 #include <cmath>
 #include <limits>
@@ -50,6 +52,11 @@ std::int16_t SettingsStore::ReadInt16(const QString& key, std::int16_t defaultVa
     if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
         return defaultValue;
     return static_cast<std::int16_t>(v);
+}
+
+std::int16_t SettingsStore::ReadStyleIndex() {
+    const std::int16_t k = ReadInt16(KeyRuneStyle, 0);
+    return k >= 0 && k < StyleCount ? k : 0;
 }
 
 } // namespace tessivar

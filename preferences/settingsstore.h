@@ -36,6 +36,9 @@ public:
     static double ReadNumber(const QString& key, double defaultValue);
     // As ReadNumber, converted to a signed 16-bit integer (rounded, clamped).
     static std::int16_t ReadInt16(const QString& key, std::int16_t defaultValue);
+    // "Rune Style" as a style index. Only a damaged or hand-edited store holds a number
+    // outside the styles; it reads as style 0, as a value that is no number does.
+    static std::int16_t ReadStyleIndex();
 };
 
 } // namespace tessivar

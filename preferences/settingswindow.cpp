@@ -431,7 +431,7 @@ void Settings::Form_Load() {
     Label4->setText(folder);
     OpeningDrive = Drive();
     Picture1->setPicture(Image4->picture());
-    const int k = SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0);
+    const int k = SettingsStore::ReadStyleIndex();
     MarkSample(k >= 0 && k < StyleCount ? k : -1);
     SetHint(HintLoad);
     Label1->setText(ToDisplayText(CrLf + QStringLiteral("Default Spread")));
@@ -518,7 +518,7 @@ void Settings::ApplySteps() {
         main->DefaultSaveDirectory = Dir1->path();
         SettingsStore::Write(SettingsStore::KeyDefaultSaveDirectory, main->DefaultSaveDirectory);
     }
-    const int stored = SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0);
+    const int stored = SettingsStore::ReadStyleIndex();
     if (stored != StyleIndex) {
         SettingsStore::Write(SettingsStore::KeyRuneStyle, SettingsStore::FromNumber(StyleIndex));
         LoadPictureStyle();
@@ -544,7 +544,7 @@ void Settings::Command2_Click() {
 }
 
 void Settings::reject() {
-    StyleIndex = SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0);
+    StyleIndex = SettingsStore::ReadStyleIndex();
     QDialog::reject();
 }
 

@@ -124,8 +124,9 @@ private slots:
         w.Form_Load();
         QCOMPARE(w.Caption(), QStringLiteral("A spread of my own"));
         QVERIFY(!RuneMain::Shown(w.Item("mnuPositions")));
-        QCOMPARE(int(StyleIndex), 57);
-        QVERIFY(Image1[0].isNull()); // no style is loaded for an index outside 0..9
+        // A style outside 0..9 is damage, and reads as the first style.
+        QCOMPARE(int(StyleIndex), 0);
+        QVERIFY(!Image1[0].isNull());
         w.showNormal();
         QCOMPARE(w.Width(), expectedWidth);
         if (expectedLeft >= 0) QCOMPARE(w.Left(), expectedLeft);

@@ -74,6 +74,21 @@ private slots:
             QCOMPARE(Stored(key), Absent);
     }
 
+    // A damaged "Rune Style" reads as the first style: the stones are drawn and the
+    // preferences window marks the first sample.
+    void damagedStoredStyleReadsAsTheFirst() {
+        SettingsStore::Write(SettingsStore::KeyRuneStyle, QStringLiteral("57"));
+        Image1.clear();
+        mw->Form_Load();
+        QCOMPARE(int(StyleIndex), 0);
+        QVERIFY(!Image1[24].isNull());
+        withSettings([&](Settings& s) {
+            QCOMPARE(s.MarkedSample(), 0);
+            s.Command2->click();
+        });
+        QCOMPARE(int(StyleIndex), 0);
+    }
+
     void typedSpread_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");

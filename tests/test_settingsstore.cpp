@@ -91,6 +91,24 @@ private slots:
         QCOMPARE(SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420), number);
         QCOMPARE(int(SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0)), style);
     }
+
+    // A style index outside the ten styles is damage and reads as style 0.
+    void styleIndexOutsideTheStyles_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("style");
+        QTest::newRow("first") << "0" << 0;
+        QTest::newRow("last") << "9" << 9;
+        QTest::newRow("one past the last") << "10" << 0;
+        QTest::newRow("negative") << "-1" << 0;
+        QTest::newRow("far out") << "57" << 0;
+        QTest::newRow("no number") << "granite" << 0;
+    }
+    void styleIndexOutsideTheStyles() {
+        QFETCH(QString, stored);
+        QFETCH(int, style);
+        SettingsStore::Write(SettingsStore::KeyRuneStyle, stored);
+        QCOMPARE(int(SettingsStore::ReadStyleIndex()), style);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

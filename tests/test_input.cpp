@@ -1,0 +1,251 @@
+// Real key presses and pointer events on the shown main window: menus opened from the
+// keyboard, the "Cast Runes" button and the reading panel, and the answer fade.
+#include "mainwindow_fixture.h"
+#include "x11_session.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+#include <cstdio>
+
+using namespace tessivar;
+using tessivar::testing::MainWindowFixture;
+
+namespace {
+
+// A shown main window with "Cast Runes" holding the focus, as after start.
+struct ShownWindow {
+    MainWindowFixture fixture;
+    RuneMain* w = nullptr;
+
+    bool make() {
+        w = &fixture.make();
+        w->Form_Load();
+        w->showNormal();
+        if (!QTest::qWaitForWindowExposed(w)) return false;
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w)) return false;
+        w->Command1->setFocus();
+        return QTest::qWaitFor([this] { return w->Command1->hasFocus(); });
+    }
+
+    // Chooses a spread through the menu bar and casts it with a click on "Cast Runes".
+    void castThroughTheMenu(const QString& spreadItem) {
+        w->Item(spreadItem)->trigger();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    }
+
+    // A menu of the menu bar opened with Alt and its access key, then an item chosen with the
+    // item's access key. The popup takes the press and closes on it; the release goes to
+    // whatever holds the focus then, as it does on a real keyboard.
+    bool chooseByKeys(Qt::Key menuKey, Qt::Key itemKey) {
+        QTest::keyClick(w, menuKey, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!qobject_cast<QMenu*>(popup)) return false;
+        QTest::keyPress(popup, itemKey);
+        if (QApplication::activePopupWidget()) return false;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyRelease(focus ? focus : static_cast<QWidget*>(w), itemKey);
+        QApplication::processEvents();
+        return true;
+    }
+};
+
+} // namespace
+
+class TestInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The release of a menu item's access key is the menu's, not a key command of the
+    // window: a loaded description must not replace the Foundation explanation.
+    void menuAccessKeyReleaseIsNotACommand() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        w.Item(QStringLiteral("mnuRuneCrs"))->trigger();
+        for (int p = 0; p < 6; ++p) SpreadRune[p] = RuneState(p + 2);
+        // A loaded spread: its description is available, as after Load Spread.
+        w.txtSavedDescription->setText(QStringLiteral("\r\nA loaded description"));
+        w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
+        w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
+        w.DisplaySpread();
+        SpreadShown = 1;
+        w.HoverLock = 10;
+        w.Command1->setFocus();
+        QVERIFY(sw.chooseByKeys(Qt::Key_P, Qt::Key_D));
+        QCOMPARE(w.lblRuneName->text(), QStringLiteral("Foundation"));
+        QVERIFY(RuneMain::Shown(w.lblInterp));
+        QVERIFY(!RuneMain::Shown(w.txtSavedDescription));
+    }
+
+    // Help > Info from the keyboard with a reading shown opens the version box only.
+    void infoByKeysOpensNoPopup() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        QList<QMenu*>& popups = sw.fixture.popups;
+        sw.castThroughTheMenu(QStringLiteral("mnuThrRune"));
+        w.Command1->setFocus();
+        QTest::keyClick(w.Command1, Qt::Key_1); // a reading pinned by its key
+        QVERIFY(RuneMain::Shown(w.imgIntrp));
+        popups.clear();
+        QVERIFY(sw.chooseByKeys(Qt::Key_H, Qt::Key_I));
+        QVERIFY(popups.isEmpty());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TimerForm")) top->close();
+    }
+
+    // Draw Another Rune chosen with its access key in the real popup: the key's release does
+    // not bring File > "Spread Details" back.
+    void drawAnotherRuneByKeyKeepsDetailsHidden() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        w.Item(QStringLiteral("mnuRectification"))->trigger();
+        for (int p = 0; p < 5; ++p) SpreadRune[p] = RuneState(p + 2);
+        w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
+        w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
+        w.DisplaySpread();
+        SpreadShown = 1;
+        w.Command1->setFocus();
+        QTest::keyClick(w.Command1, Qt::Key_1); // position 0 read and pinned
+        // The popup opens for real on the key I, and D chooses Draw Another Rune in it.
+        Seams().popup = [](QMenu* menu, const QPoint& pos) { menu->exec(pos); };
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            QTest::keyPress(QApplication::activePopupWidget(), Qt::Key_D);
+            chosen = !QApplication::activePopupWidget();
+        });
+        QTest::keyClick(w.Command1, Qt::Key_I);
+        QVERIFY(chosen);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyRelease(focus ? focus : static_cast<QWidget*>(&w), Qt::Key_D);
+        QApplication::processEvents();
+        QVERIFY(!RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))));
+        QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuRTSavedDetails"))));
+    }
+
+    // The keys themselves still act when "Cast Runes" takes both press and release.
+    void keysOnTheButtonStillAct() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
+        w.Command1->setFocus();
+        QTest::keyClick(w.Command1, Qt::Key_2);
+        QCOMPARE(w.lblRuneName->text(), RuneNames[SpreadRune[1]]);
+        QCOMPARE(int(w.HoverLock), 10);
+        QTest::keyClick(w.Command1, Qt::Key_0);
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        // A key held and released with the focus on the button counts once, on release.
+        QTest::keyPress(w.Command1, Qt::Key_H);
+        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QTest::keyRelease(w.Command1, Qt::Key_H);
+        QVERIFY(RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpRuneCross"))));
+    }
+
+    // A move over "Cast Runes" is the button's: it does not release a pinned reading.
+    void moveOverTheButtonKeepsThePin() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
+        w.Item(QStringLiteral("mnuFoundation"))->trigger();
+        QCOMPARE(int(w.HoverLock), 10);
+        QTest::mouseMove(w.Command1, QPoint(5, 5));
+        QTest::mouseMove(w.Command1, QPoint(20, 10));
+        QTest::qWait(100);
+        QCOMPARE(int(w.HoverLock), 10);
+        // The bare window does release it.
+        QWidget* surface = w.centralWidget();
+        QTest::mouseMove(surface, QPoint(surface->width() / 2, 4));
+        QTRY_COMPARE(int(w.HoverLock), 0);
+    }
+
+    // The File popup opens over the bare window only, not over "Cast Runes" or the panel's
+    // uncovered edge.
+    void rightClickOpensTheFilePopupOnlyOverTheWindow_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("bare window") << "surface" << true;
+        QTest::newRow("Cast Runes") << "Command1" << false;
+        QTest::newRow("panel's right edge") << "panel right" << false;
+        QTest::newRow("panel's bottom edge") << "panel bottom" << false;
+    }
+    void rightClickOpensTheFilePopupOnlyOverTheWindow() {
+        QFETCH(QString, where);
+        QFETCH(bool, opens);
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        sw.castThroughTheMenu(QStringLiteral("mnuOdin"));
+        w.Item(QStringLiteral("mnuInsOdin"))->trigger(); // the panel is open
+        QWidget* target = nullptr;
+        QPoint at;
+        if (where == QLatin1String("surface")) {
+            target = w.centralWidget();
+            at = QPoint(target->width() / 2, 4);
+        } else if (where == QLatin1String("Command1")) {
+            target = w.Command1;
+            at = QPoint(10, 10);
+        } else {
+            target = w.Picture1;
+            const QRect covered = w.imgReadBak->geometry();
+            at = where.endsWith(QLatin1String("right")) ? QPoint(covered.right() + 2, covered.height() / 2)
+                                                         : QPoint(covered.width() / 2, covered.bottom() + 2);
+            QVERIFY(w.Picture1->rect().contains(at));
+            QCOMPARE(w.Picture1->childAt(at), nullptr);
+        }
+        sw.fixture.popups.clear();
+        QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
+        QCOMPARE(sw.fixture.popups.size(), opens ? 1 : 0);
+        if (opens) QCOMPARE(sw.fixture.popups.first()->objectName(), QStringLiteral("mnuRTFile"));
+    }
+
+    // Another spread chosen while the answer fades in ends the fade: the answer does not come
+    // back on the new spread, and "Cast Runes" can be pressed at once.
+    void choosingASpreadEndsTheAnswerFade() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        sw.castThroughTheMenu(QStringLiteral("mnuYesNo"));
+        QVERIFY(w.TimerYesNo->isActive());
+        QVERIFY(!w.Command1->isEnabled());
+        QTest::qWait(200);
+        w.Item(QStringLiteral("mnuThrRune"))->trigger();
+        QVERIFY(!w.TimerYesNo->isActive());
+        QCOMPARE(w.FadeTicks, 0);
+        QCOMPARE(w.FadeLevel, 0);
+        QVERIFY(w.Command1->isEnabled());
+        QTest::qWait(400);
+        QVERIFY(!RuneMain::Shown(w.lblYesNo));
+        // A cast of the new spread shows no answer under it either.
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTest::qWait(400);
+        QVERIFY(!RuneMain::Shown(w.lblYesNo));
+        // And a full fade still runs its course on a Yes or No cast.
+        sw.castThroughTheMenu(QStringLiteral("mnuYesNo"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.TimerYesNo->isActive(), 3000);
+        QVERIFY(RuneMain::Shown(w.lblYesNo));
+        QVERIFY(w.Command1->isEnabled());
+    }
+};
+
+// These run on a private X server: which window holds the keyboard after a menu closes, and
+// where the pointer's events go, are the window system's answers, not a test double's.
+int main(int argc, char** argv) {
+    tessivar::testing::X11Session x11;
+    if (!x11.start()) {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        return 1;
+    }
+    qputenv("DISPLAY", x11.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestInput test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_input.moc"
