@@ -126,6 +126,9 @@ TextBoxControl::TextBoxControl(const QString& name, QWidget* parent, bool readOn
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A narrow inner margin, as text boxes have: the hand-broken lines of the help texts
+    // were written for the width of the box.
+    document()->setDocumentMargin(2);
     setBackColor(ReadingBoxColor);
 }
 
@@ -169,8 +172,6 @@ void PrepareFonts() {
         const QFontMetrics metrics(NamedFont(QString::fromLatin1(f.family), f.points, f.bold, f.italic));
         (void)metrics.horizontalAdvance(QStringLiteral("Mannaz Self (Reversed)"));
     }
-    // The reading panel's text boxes use the application's own face.
-    (void)QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Using Tessivar"));
 }
 
 QString ToDisplayText(const QString& stored) {

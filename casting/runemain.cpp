@@ -75,10 +75,18 @@ RuneMain* MainWindow() { return g_main; }
 void SetMainWindow(RuneMain* window) { g_main = window; }
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The boxes of the windows were made for the narrow faces of their time: texts written
+    // to fit them fit a narrow face too ("MS Sans Serif" as Liberation Sans Narrow). The
+    // bold "System" face of the readings keeps a face of normal width, which holds the
+    // longest reading with room to spare. Each list falls back to near faces of Debian.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+                                QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("Liberation Sans"),
+                                                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
 }
 
 void RefreshSpreadPictures() {
@@ -202,6 +210,8 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     InstallFontSubstitutes();
     surface_ = new MainSurface(this, this);
+    // The window's own face, for every control that names none ("Cast Runes" among them).
+    surface_->setFont(SansSerifFont());
     setCentralWidget(surface_);
     Image2 = QPixmap(QStringLiteral(":/pictures/background.png"));
     BuildMenus();
@@ -458,6 +468,8 @@ void RuneMain::BuildControls() {
         textBoxes_.insert(box->objectName(), box);
         helpTexts_.append(box);
     }
+    // The help texts are in the window's own face; the loaded description in its bold.
+    for (auto* box : helpTexts_) box->setFont(SansSerifFont());
     txtSavedDescription = textBoxes_.value(QStringLiteral("txtSavedDescription"));
     txtSavedDescription->setFont(labelFont);
     for (const auto& q : kInstructions) textBoxes_.value(QString::fromLatin1(q.textBox))->setText(HelpText(q.file));

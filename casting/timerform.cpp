@@ -44,6 +44,8 @@ TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     // typed while the box is up still go to "Cast Runes".
     setAttribute(Qt::WA_ShowWithoutActivating);
     InstallFontSubstitutes();
+    // The window's own face, for the status line and the version.
+    setFont(SansSerifFont());
     setFixedSize(TwipsRect{0, 0, 6780, 5430}.toPixels().size());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Navy);

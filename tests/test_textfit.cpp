@@ -1,0 +1,198 @@
+// Every fixed box that shows a text the program carries holds that text whole, measured
+// at the box's own font and wrap mode: the readings and explanations in the reading panel
+// and on the printed page, the help texts in their boxes, the splash's labels, the
+// position labels and the button captions.
+#include "casting/positionitems.h"
+#include "casting/timerform.h"
+#include "casting/version.h"
+#include "mainwindow_fixture.h"
+#include "records/prnspread.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace tessivar;
+using tessivar::testing::MainWindowFixture;
+
+namespace {
+
+QString Shown(const QString& stored) { return ToDisplayText(stored); }
+
+// Where a label draws its text: its contents, with its alignment and its wrapping.
+QString LabelOverflow(const QLabel* label, const QString& text) {
+    const QRect box = label->contentsRect();
+    int flags = int(label->alignment());
+    if (label->wordWrap()) flags |= Qt::TextWordWrap;
+    const QRect needs = QFontMetrics(label->font()).boundingRect(box, flags, Shown(text));
+    if (box.contains(needs)) return QString();
+    return QStringLiteral("needs %1 x %2 px of %3 x %4")
+        .arg(needs.width())
+        .arg(needs.height())
+        .arg(box.width())
+        .arg(box.height());
+}
+
+// A button's caption with the style's margins on both sides and its frame.
+QString ButtonOverflow(const QAbstractButton* button) {
+    const QStyle* style = button->style();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    const QFontMetrics metrics(button->font());
+    const QRect text = metrics.boundingRect(QRect(QPoint(), button->size()), Qt::AlignCenter | Qt::TextShowMnemonic,
+                                            button->text());
+    const QSize needs(text.width() + 2 * (margin + frame), text.height() + 2 * frame);
+    if (needs.width() <= button->width() && needs.height() <= button->height()) return QString();
+    return QStringLiteral("needs %1 x %2 px of %3 x %4")
+        .arg(needs.width())
+        .arg(needs.height())
+        .arg(button->width())
+        .arg(button->height());
+}
+
+// Lays a text box's text out at the box's size and checks each stored line: a line broken by
+// hand shows as one line; a paragraph wraps between its words only.
+QString TextBoxOverflow(QPlainTextEdit* box, bool brokenByHand) {
+    QTextDocument* document = box->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block); // lays the block out
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        if (brokenByHand && layout->lineCount() > 1)
+            return QStringLiteral("line \"%1\" shows as %2 lines").arg(text).arg(layout->lineCount());
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            if (end > 0 && end < text.size() && !text[end - 1].isSpace())
+                return QStringLiteral("a word of \"%1\" is broken at \"%2\"").arg(text.left(40), text.mid(end - 10, 20));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestTextFit : public QObject {
+    Q_OBJECT
+
+    MainWindowFixture fixture;
+    RuneMain* w = nullptr;
+
+    // A text and the control of the main window that shows it.
+    void addMainWindowRows() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        for (int s = 0; s < RuneStateCount; ++s) {
+            QTest::addRow("reading %d", s) << "lblInterp" << RuneInterpretations[s];
+            QTest::addRow("name %d", s) << "lblRuneName" << RuneNames[s];
+            QTest::addRow("keyword %d", s) << "lblMeaning" << RuneKeywords[s];
+        }
+        for (const PositionItem& p : PositionItems()) {
+            QTest::addRow("explanation %s", qPrintable(p.item)) << "lblInterp" << p.explanation;
+            QTest::addRow("title %s", qPrintable(p.item)) << "lblRuneName" << p.title;
+        }
+        for (const SpreadDefinition& spread : SpreadPositions())
+            for (const SpreadPosition& p : spread.positions)
+                if (!p.label.isEmpty()) QTest::addRow("%s", qPrintable(p.label)) << p.label << p.caption;
+        for (int s : {0, 25, 1})
+            QTest::addRow("answer %s", qPrintable(YesNoAnswer(s))) << "lblYesNo" << YesNoAnswer(s);
+    }
+
+private slots:
+    void initTestCase() {
+        w = &fixture.make();
+        w->Form_Load();
+        // The smallest window: the spread's labels are at their narrowest.
+        w->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->SetPlace(0, 0, 9420, 7035);
+        QApplication::processEvents();
+        QCOMPARE(int(w->Width()), 9420);
+    }
+
+    void mainWindowLabels_data() { addMainWindowRows(); }
+    void mainWindowLabels() {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        const LabelControl* label = w->Label(control);
+        if (!label) label = w->findChild<LabelControl*>(control);
+        QVERIFY(label);
+        const QString overflow = LabelOverflow(label, text);
+        QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
+    }
+
+    void helpTexts_data() {
+        QTest::addColumn<QString>("box");
+        for (auto* box : w->HelpTexts())
+            if (box != w->txtSavedDescription) QTest::newRow(qPrintable(box->objectName())) << box->objectName();
+    }
+    void helpTexts() {
+        QFETCH(QString, box);
+        TextBoxControl* text = w->TextBox(box);
+        text->show();
+        text->parentWidget()->show();
+        QApplication::processEvents();
+        QVERIFY(!text->toPlainText().isEmpty());
+        const QString overflow = TextBoxOverflow(text, box == QLatin1String("txtHelpUseTessivar"));
+        QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
+    }
+
+    void castRunesButton() {
+        const QString overflow = ButtonOverflow(w->Command1);
+        QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
+    }
+
+    // The splash: the two loading texts, every status text and the version.
+    void splash() {
+        auto* splash = new TimerForm;
+        splash->Timer1->stop();
+        splash->Timer2->stop();
+        for (int step = 0; step <= 4; ++step) {
+            if (step > 0) splash->Timer2_Timer();
+            for (LabelControl* label : {splash->Label1, splash->Label2, splash->Label5, splash->Label4}) {
+                const QString text =
+                    label == splash->Label4 ? QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor) : label->text();
+                const QString overflow = LabelOverflow(label, text);
+                QVERIFY2(overflow.isEmpty(), qPrintable(label->objectName() + QLatin1Char(' ') + text + QLatin1Char(' ') + overflow));
+            }
+        }
+        QCOMPARE(splash->Label5->text(), QStringLiteral("Loading Rune Interpretations"));
+        delete splash;
+    }
+
+    // The printed page: every reading and the texts around it fit the page.
+    void printedReading_data() {
+        QTest::addColumn<int>("state");
+        for (int s = 0; s < RuneStateCount; ++s) QTest::addRow("state %d", s) << s;
+    }
+    void printedReading() {
+        QFETCH(int, state);
+        PrnSpread page;
+        page.lblTitle.caption = QStringLiteral("Runic Cross Spread");
+        page.lblPos.caption = QStringLiteral("Future in This Life");
+        page.lblRuneName1.caption = RuneNames[state];
+        page.lblMean1.caption = RuneKeywords[state];
+        page.lblInt1.caption = RuneInterpretations[state];
+        for (const PageLabel* label : page.Labels()) {
+            if (label == &page.lblPrintSummary) continue;
+            const QFontMetricsF metrics(label->font());
+            const TwipsRect r = label->rect();
+            const QRectF needs = metrics.boundingRect(QRectF(r.left, r.top, r.width, r.height), label->textFlags(),
+                                                      Shown(label->caption));
+            QVERIFY2(QRectF(r.left, r.top, r.width, r.height).contains(needs),
+                     qPrintable(label->name + QStringLiteral(" overflows its place")));
+            QVERIFY2(r.top + r.height <= PrnSpread::PageHeight && r.left + r.width <= PrnSpread::PageWidth,
+                     qPrintable(label->name + QStringLiteral(" runs off the page")));
+        }
+    }
+};
+
+QTEST_MAIN(TestTextFit)
+#include "test_textfit.moc"
