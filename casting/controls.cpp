@@ -4,7 +4,11 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextCursor>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tessivar {
 
@@ -109,6 +113,28 @@ void LabelControl::applyPalette() {
     setPalette(pal);
 }
 
+void LabelControl::setHaloOverDark(bool on) {
+    if (on == halo_) return;
+    halo_ = on;
+    update();
+}
+
+void LabelControl::paintEvent(QPaintEvent* e) {
+    const QColor glow = halo_ ? HaloOverDark(foreColor_) : QColor();
+    if (glow.isValid() && !text().isEmpty()) {
+        // The text drawn in the glow's colour around its own place, under the text itself.
+        QPainter painter(this);
+        int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (wordWrap()) flags |= Qt::TextWordWrap;
+        const QRect box = contentsRect();
+        painter.setPen(glow);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (dx * dx + dy * dy <= 5 && (dx || dy)) painter.drawText(box.translated(dx, dy), flags, text());
+    }
+    QLabel::paintEvent(e);
+}
+
 void LabelControl::mouseMoveEvent(QMouseEvent* e) { ReportMove(this, e); }
 
 void LabelControl::mousePressEvent(QMouseEvent* e) {
@@ -147,6 +173,32 @@ void TextBoxControl::mouseMoveEvent(QMouseEvent* e) {
     QPlainTextEdit::mouseMoveEvent(e);
     e->accept();
     emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+namespace {
+double Luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor HaloOverDark(const QColor& text) {
+    const int strength = std::max({text.red(), text.green(), text.blue()});
+    if (strength == 0) return QColor();
+    // The colour at full strength decides: a fading answer keeps or lacks its glow all along.
+    const double scale = 255.0 / strength;
+    const QColor full(std::min(255, int(text.red() * scale)), std::min(255, int(text.green() * scale)),
+                      std::min(255, int(text.blue() * scale)));
+    if (ContrastRatio(full, NightSkyColor) >= 4.5) return QColor();
+    // A pale tint of the colour, faint at each of the twelve places it is drawn.
+    QColor glow(255 - (255 - full.red()) / 6, 255 - (255 - full.green()) / 6, 255 - (255 - full.blue()) / 6);
+    glow.setAlpha(std::clamp(strength * 190 / 255, 0, 255));
+    return glow;
 }
 
 QFont NamedFont(const QString& family, double points, bool bold, bool italic) {

@@ -68,6 +68,10 @@ public:
     void setForeColor(const QColor& c);
     void setBackColor(const QColor& c); // makes the label opaque
     QColor backColor() const { return backColor_; }
+    // A soft light glow behind the text, for a transparent label over a dark picture. It
+    // shows only while the fore colour itself reads poorly on the dark (pure blue does, pure
+    // green does not), and fades with the colour's brightness.
+    void setHaloOverDark(bool on);
 
 signals:
     void mouseMoved(int button, QPointF twips);
@@ -75,6 +79,7 @@ signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -84,6 +89,7 @@ private:
     QColor foreColor_{Qt::black};
     QColor backColor_;
     bool pressed_ = false;
+    bool halo_ = false;
 };
 
 // A multi-line text box; read-only ones are for reading and scrolling only.
@@ -114,6 +120,13 @@ inline QFont SansSerifFont(bool bold = false, double points = 8.25) {
 // Looks up every face the windows use once, so that the first window to show them does not
 // wait for the font system.
 void PrepareFonts();
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The night sky behind the main window's spread, as an average colour.
+inline const QColor NightSkyColor(7, 11, 32);
+// The glow a label shows behind a text of this colour over the night sky; invalid for none.
+QColor HaloOverDark(const QColor& text);
 
 // The colour of the reading panel's text boxes and of the boxes the user writes in.
 inline const QColor ReadingBoxColor(138, 193, 234);

@@ -410,6 +410,7 @@ void RuneMain::BuildControls() {
         lbl->setFont(labelFont);
         lbl->setWordWrap(true);
         lbl->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        lbl->setHaloOverDark(true);
         lbl->hide();
         labels_.insert(name, lbl);
         connect(lbl, &LabelControl::mouseMoved, this, &RuneMain::ReleasePin);
@@ -429,6 +430,7 @@ void RuneMain::BuildControls() {
     lblYesNo->setTwips(places_.value(QStringLiteral("lblYesNo")));
     lblYesNo->setFont(NamedFont(QStringLiteral("Times New Roman"), 24, true, true));
     lblYesNo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblYesNo->setHaloOverDark(true);
     lblYesNo->hide();
     labels_.insert(QStringLiteral("lblYesNo"), lblYesNo);
     connect(lblYesNo, &LabelControl::mouseMoved, this, &RuneMain::ReleasePin);

@@ -149,6 +149,60 @@ private slots:
         QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
     }
 
+    // Position labels and the answer over the night sky: each text colour stands out from
+    // what lies right around its letters (3:1, the measure for large and bold text).
+    void labelsReadOverTheSky_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("colour");
+        for (const char* name : {"lblThrRuneOvr", "lbl5RuneOvr", "lblRectify1", "lblRcPast", "lblThrLfBirth"}) {
+            const SpreadDefinition* spread = nullptr;
+            for (const auto& s : SpreadPositions())
+                for (const auto& p : s.positions)
+                    if (p.label == QLatin1String(name)) spread = &s;
+            QTest::addRow("%s base", name) << name << spread->base;
+            QTest::addRow("%s highlight", name) << name << spread->highlight;
+        }
+        QTest::newRow("answer Yes") << "lblYesNo" << QColor(0, 255, 0);
+        QTest::newRow("answer No") << "lblYesNo" << QColor(255, 0, 0);
+        QTest::newRow("answer Draw another Rune") << "lblYesNo" << QColor(0, 0, 255);
+    }
+    void labelsReadOverTheSky() {
+        QFETCH(QString, label);
+        QFETCH(QColor, colour);
+        LabelControl* l = w->Label(label);
+        if (label == QLatin1String("lblYesNo")) l->setText(YesNoAnswer(1));
+        const QColor before = l->foreColor();
+        l->setForeColor(colour);
+        l->show();
+        const QImage shot = w->centralWidget()->grab(l->geometry()).toImage();
+        l->hide();
+        l->setForeColor(before);
+        // Letter pixels are those of the text colour; their backdrop is what lies one to
+        // two pixels away and is not a letter.
+        auto isLetter = [&](int x, int y) {
+            const QColor c = shot.pixelColor(x, y);
+            return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                       std::abs(c.blue() - colour.blue()) < 40;
+        };
+        double r = 0, g = 0, b = 0;
+        int letters = 0, around = 0;
+        for (int y = 2; y < shot.height() - 2; ++y)
+            for (int x = 2; x < shot.width() - 2; ++x) {
+                if (!isLetter(x, y)) continue;
+                ++letters;
+                for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
+                    if (isLetter(x + dx, y + dy)) continue;
+                    const QColor c = shot.pixelColor(x + dx, y + dy);
+                    r += c.redF(), g += c.greenF(), b += c.blueF(), ++around;
+                }
+            }
+        QVERIFY(letters > 20);
+        QVERIFY(around > 0);
+        const QColor backdrop = QColor::fromRgbF(r / around, g / around, b / around);
+        const double contrast = ContrastRatio(colour, backdrop);
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1 against %2").arg(contrast).arg(backdrop.name())));
+    }
+
     // The splash: the two loading texts, every status text and the version.
     void splash() {
         auto* splash = new TimerForm;
