@@ -2,6 +2,7 @@
 
 #include "casting/positionitems.h"
 #include "casting/uiseams.h"
+#include "casting/windowplacement.h"
 #include "casting/windows.h"
 #include "catalogue/cast.h"
 #include "catalogue/picturestyles.h"
@@ -199,6 +200,16 @@ void ReadingPanel::paintEvent(QPaintEvent*) {
 }
 
 bool RuneMain::Shown(const QAction* a) { return a && a->isVisible(); }
+
+QString WindowTitleFor(const QString& caption) {
+    if (caption.size() <= TitleLimit) return caption;
+    return caption.left(TitleLimit) + QChar(0x2026);
+}
+
+void RuneMain::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(WindowTitleFor(caption));
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction
@@ -522,23 +533,26 @@ void RuneMain::Form_Load() {
     DefaultSpread = SettingsStore::Read(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
     DefaultSaveDirectory = SettingsStore::Read(SettingsStore::KeyDefaultSaveDirectory, ProgramFolder());
     const int state = SettingsStore::ReadInt16(SettingsStore::KeyWindowState, 2);
-    double width = SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420);
-    double height = SettingsStore::ReadNumber(SettingsStore::KeyWindowHeight, 7035);
-    // The default place centres the window's initial outer size of 9300 x 6345, the size it
-    // has until the load places it.
-    double left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, (ScreenWidth() - 9300) / 2);
-    double top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, (ScreenHeight() - 6345) / 2);
-    // A size or place beyond what any screen shows (32767 pixels) is no placement but a
-    // damaged value, and reads as its default.
-    constexpr double Largest = 32767.0 * TwipsPerPixel;
-    if (width > Largest) width = 9420;
-    if (height > Largest) height = 7035;
-    if (left > Largest) left = (ScreenWidth() - 9300) / 2;
-    if (top > Largest) top = (ScreenHeight() - 6345) / 2;
-    if (width < 9420) width = 9420;
-    if (height < 7035) height = 7035;
-    if (left < 0) left = 360;
-    if (top < 0) top = 360;
+    // The default place centres the window's initial outer size, the size it has until the
+    // load places it.
+    Desktop desktop;
+    desktop.centred = QPointF((ScreenWidth() - InitialWindowWidth) / 2, (ScreenHeight() - InitialWindowHeight) / 2);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        desktop.screens << QRectF(PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()),
+                                  PixelsToTwips(g.height()));
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QSize available = primary->availableVirtualSize();
+        desktop.available = QSizeF(PixelsToTwips(available.width()), PixelsToTwips(available.height()));
+    }
+    Placement stored;
+    stored.width = SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, MinimumWindowWidth);
+    stored.height = SettingsStore::ReadNumber(SettingsStore::KeyWindowHeight, MinimumWindowHeight);
+    stored.left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, desktop.centred.x());
+    stored.top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, desktop.centred.y());
+    const Placement place = ReadablePlacement(stored, desktop);
+    const double left = place.left, top = place.top, width = place.width, height = place.height;
     // With the platform window made now, a frame the platform knows before showing counts
     // in the outer size and the minimum.
     create();

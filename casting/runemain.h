@@ -86,8 +86,10 @@ public:
     ~RuneMain() override;
 
     // --- The window as a whole ------------------------------------------------------
-    QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // The caption is the current spread, whole, whatever its length; the window system's
+    // title shows at most its first part (see WindowTitleFor).
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
     // Outer size and place in twips (frame, title bar and menu bar included).
     double Width() const;
     double Height() const;
@@ -266,11 +268,18 @@ private:
     ControlPlaces places_;
     bool unloading_ = false;
     bool inResize_ = false;
+    QString caption_;
 };
 
 // The main window of the run, once the splash has created it.
 RuneMain* MainWindow();
 void SetMainWindow(RuneMain* window);
+
+// The title the window system gets for a caption: the caption itself, or its first
+// TitleLimit characters and an ellipsis. A loaded file or a stored setting can name a
+// spread of many megabytes, and a title that large breaks the connection to the X server.
+inline constexpr int TitleLimit = 1024;
+QString WindowTitleFor(const QString& caption);
 
 // The answer of the "Yes or No" spread for the rune at position 0.
 QString YesNoAnswer(int state);

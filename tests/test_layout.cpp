@@ -1,5 +1,6 @@
 // The spread layout as arithmetic on twips.
 #include "casting/spreadlayout.h"
+#include "casting/windowplacement.h"
 
 #include <QtTest>
 
@@ -94,6 +95,37 @@ private slots:
         QCOMPARE(p["img5RuneOvr"].left, 894);
         LayoutSpreads(9420, 19000, p);
         QCOMPARE(p["img5RuneOvr"].left, 100);
+    }
+
+    // The stored window on a desktop of two screens side by side, 1920 and 1280 pixels wide.
+    void storedPlacementOnTwoScreens_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("expLeft");
+        QTest::addColumn<double>("expTop");
+        QTest::addColumn<double>("expWidth");
+        QTest::newRow("on the first") << 600.0 << 450.0 << 12000.0 << 600.0 << 450.0 << 12000.0;
+        QTest::newRow("on the second") << 30000.0 << 450.0 << 12000.0 << 30000.0 << 450.0 << 12000.0;
+        QTest::newRow("across both") << 25000.0 << 450.0 << 12000.0 << 25000.0 << 450.0 << 12000.0;
+        QTest::newRow("beyond the second") << 50000.0 << 450.0 << 9420.0 << 9750.0 << 4927.5 << 9420.0;
+        QTest::newRow("below the shorter second") << 30000.0 << 15500.0 << 9420.0 << 9750.0 << 4927.5 << 9420.0;
+        QTest::newRow("wider than both") << 600.0 << 450.0 << 48015.0 << 600.0 << 450.0 << 9420.0;
+        QTest::newRow("as wide as both") << 0.0 << 450.0 << 48000.0 << 0.0 << 450.0 << 48000.0;
+    }
+    void storedPlacementOnTwoScreens() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(double, width);
+        QFETCH(double, expLeft);
+        QFETCH(double, expTop);
+        QFETCH(double, expWidth);
+        Desktop desktop;
+        desktop.screens = {QRectF(0, 0, 28800, 16200), QRectF(28800, 0, 19200, 15360)};
+        desktop.available = QSizeF(48000, 15600);
+        desktop.centred = QPointF((28800 - InitialWindowWidth) / 2, (16200 - InitialWindowHeight) / 2);
+        const Placement p = ReadablePlacement({left, top, width, 7035}, desktop);
+        QCOMPARE(p, (Placement{expLeft, expTop, expWidth, 7035}));
     }
 };
 

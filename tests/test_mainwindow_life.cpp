@@ -157,6 +157,20 @@ private slots:
             << "7035" << none << none << false << 9420.0 << 7035.0 << CentredLeft(9300) << CentredTop(6345);
         QTest::newRow("missing size") << "0" << none << none << "600"
                                       << "450" << false << 9420.0 << 7035.0 << 600.0 << 450.0;
+        // A size beyond the desktop (the offscreen screen is 800 x 600 pixels) is damage.
+        QTest::newRow("size of 32767 pixels") << "0" << "491505" << "491505" << "600" << "450" << false
+                                              << 9420.0 << 7035.0 << 600.0 << 450.0;
+        QTest::newRow("wider than the desktop") << "0" << "12015" << "7035" << "600" << "450" << false
+                                                << 9420.0 << 7035.0 << 600.0 << 450.0;
+        QTest::newRow("as wide as the desktop") << "0" << "12000" << "7035" << "0" << "450" << false
+                                                << 12000.0 << 7035.0 << 0.0 << 450.0;
+        // A place stored on a larger monitor than this one opens centred.
+        QTest::newRow("right of every screen") << "0" << "9420" << "7035" << "40000" << "450" << false
+                                               << 9420.0 << 7035.0 << CentredLeft(9300) << CentredTop(6345);
+        QTest::newRow("below every screen") << "0" << "9420" << "7035" << "600" << "20000" << false
+                                            << 9420.0 << 7035.0 << CentredLeft(9300) << CentredTop(6345);
+        QTest::newRow("partly on the screen") << "0" << "9420" << "7035" << "11000" << "8000" << false
+                                              << 9420.0 << 7035.0 << 11000.0 << 8000.0;
     }
 
     void loadCorrections() {
@@ -188,6 +202,21 @@ private slots:
         QCOMPARE(w.Top(), Snap(expTop));
         // Laid out for the size it shows with.
         QCOMPARE(w.Picture1->twips().left, int(expWidth) - 4260 - 360);
+    }
+
+    // The caption keeps the whole text, however long; the window system's title is its start.
+    void longCaptionIsKeptWhole() {
+        MainWindowFixture f;
+        RuneMain& w = f.make();
+        const QString name = SpreadNames::RunicCross + QString(5'000'000, QLatin1Char(' '));
+        w.SetCaption(name);
+        QCOMPARE(w.Caption(), name);
+        QCOMPARE(w.windowTitle(), SpreadNames::RunicCross + QString(TitleLimit - 11, QLatin1Char(' ')) + QChar(0x2026));
+        // It names no spread, as its whole text says.
+        w.Command1_Click();
+        QVERIFY(!RuneMain::Shown(w.Image(QStringLiteral("imgRcPast"))));
+        w.SetCaption(SpreadNames::RunicCross);
+        QCOMPARE(w.windowTitle(), SpreadNames::RunicCross);
     }
 
     void loadSetsCaptionAndStyle_data() {
