@@ -59,16 +59,23 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock; false only when another running instance holds it. A lock that cannot
-    // be made at all (no folder, no permission) does not keep the program from starting.
+    // Takes the lock; false only when another running instance of this user holds it. A lock
+    // that cannot be made at all (no folder, no permission, no path) or a lock file that
+    // another user owns does not keep the program from starting.
     bool Acquire();
     bool Held() const;
 
 private:
+    QString path_;
     std::unique_ptr<QLockFile> lock_;
 };
 
-// "tessivar-<uid>.lock" in the user's runtime folder, or in the temporary folder without one.
+// True for a folder (not a link to one) that the user owns and nobody else can write to.
+bool IsPrivateFolder(const QString& path);
+
+// "tessivar-<uid>.lock" in the user's runtime folder, or, when there is none fit for it, in
+// a folder of its own under the user's cache folder; empty when neither is private to the
+// user (the program then starts without the one-instance check).
 QString InstanceLockPath();
 
 // Decides once for the run whether another instance was running, and holds this instance's

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tessivar;
@@ -135,6 +136,58 @@ private slots:
         InstanceLock lock(QStringLiteral("/proc/no-such-folder/tessivar.lock"));
         QVERIFY(lock.Acquire());
         QVERIFY(!lock.Held());
+    }
+
+    // Without a runtime folder fit for it, the lock goes to a folder of the program's under
+    // the user's cache folder, never to a fixed name in the shared temporary folder.
+    void lockStaysWhereOnlyTheUserWrites() {
+        if (::geteuid() != 0) QSKIP("making folders of another user's needs root");
+        QTemporaryDir home;
+        // A runtime folder that anyone may write to, and the toolkit's own fallback under the
+        // temporary folder taken by another user: no runtime folder is fit for the lock.
+        const QString openRuntime = home.filePath(QStringLiteral("runtime"));
+        const QString temp = home.filePath(QStringLiteral("tmp"));
+        const QString planted = temp + QStringLiteral("/runtime-root");
+        QVERIFY(QDir().mkpath(openRuntime) && QDir().mkpath(planted));
+        QVERIFY(QFile::setPermissions(openRuntime, QFileDevice::Permissions(0x7777)));
+        for (const QString& folder : {openRuntime, planted})
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CACHE_HOME"), qgetenv("TMPDIR")};
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(openRuntime));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        const QString path = InstanceLockPath();
+        const QString tempPath = QDir::tempPath();
+        qputenv("XDG_RUNTIME_DIR", saved[0]);
+        qputenv("XDG_CACHE_HOME", saved[1]);
+        qputenv("TMPDIR", saved[2]);
+        QVERIFY(!path.startsWith(tempPath));
+        QCOMPARE(QFileInfo(path).path(), home.filePath(QStringLiteral("cache/tessivar")));
+        QVERIFY(IsPrivateFolder(QFileInfo(path).path()));
+        InstanceLock lock(path);
+        QVERIFY(lock.Acquire());
+        QVERIFY(lock.Held());
+    }
+
+    // A lock file that another user made, naming a live process, keeps nobody out.
+    void plantedLockOfAnotherUserIsIgnored() {
+        if (::geteuid() != 0) QSKIP("making a file of another user's needs root");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tessivar-0.lock"));
+        {
+            QFile planted(path);
+            QVERIFY(planted.open(QIODevice::WriteOnly));
+            // The format of a lock file, naming this very process, which is alive.
+            planted.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                          QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n" +
+                          QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        InstanceLock lock(path);
+        QVERIFY(lock.Acquire());
+        // A folder of another user's is not private either.
+        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534) == 0);
+        QVERIFY(!IsPrivateFolder(dir.path()));
     }
 
     void secondStartIsRefused_data() {
