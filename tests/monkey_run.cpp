@@ -75,7 +75,8 @@ private slots:
         if (!program.waitForFinished(10000)) program.kill();
         program.waitForFinished(5000);
         log += QString::fromUtf8(program.readAll());
-        QVERIFY2(!log.contains("ERROR: AddressSanitizer") && !log.contains("runtime error:"),
+        QVERIFY2(!log.contains("ERROR: AddressSanitizer") && !log.contains("ERROR: LeakSanitizer") &&
+                     !log.contains("runtime error:"),
                  qPrintable(QStringLiteral("sanitizer report (seed %1):\n%2").arg(seed).arg(log.right(4000))));
         qInfo("%d actions, %d restarts after Exit", actions, restarts);
     }

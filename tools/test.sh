@@ -29,6 +29,8 @@ rm -rf "$corpus"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSIVAR_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks fail the run too; only the one-time allocations of fontconfig and D-Bus are let pass.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
