@@ -6,9 +6,13 @@
 #include "records/spreadfile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tessivar;
@@ -228,6 +232,65 @@ private slots:
         QCOMPARE(w.Caption(), SpreadNames::RunicCross);
         QCOMPARE(ShownRunes(), runes);
         QCOMPARE(SpreadShown, std::int16_t(1));
+    }
+
+    // The real Open and Save dialogs, in a folder holding a name without a dot and a spread
+    // file: All Files lists both, Spread Files the spread file only.
+    void fileDialogFilter_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("allFiles");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList both{QStringLiteral("a.spd"), QStringLiteral("reading")};
+        const QStringList spread{QStringLiteral("a.spd")};
+        QTest::newRow("Open, All Files") << false << true << both;
+        QTest::newRow("Open, Spread Files") << false << false << spread;
+        QTest::newRow("Save, All Files") << true << true << both;
+        QTest::newRow("Save, Spread Files") << true << false << spread;
+    }
+    void fileDialogFilter() {
+        QFETCH(bool, save);
+        QFETCH(bool, allFiles);
+        QFETCH(QStringList, listed);
+        QTemporaryDir folder;
+        for (const char* name : {"reading", "a.spd"}) {
+            QFile f(folder.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        ResetSeams();
+        FileDialogRequest request;
+        request.title = QStringLiteral("Choose Rune Spread");
+        request.initialFolder = folder.path();
+        request.filter = Filter;
+        request.filterIndex = 2;
+        request.save = save;
+
+        QString firstFilter;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            firstFilter = dialog->selectedNameFilter();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            // All Files stands above Spread Files in the list of types.
+            if (types && allFiles) QTest::keyClick(types, Qt::Key_Up);
+            (void)QTest::qWaitFor(
+                [&] {
+                    shown.clear();
+                    if (!list) return true;
+                    const QModelIndex root = list->rootIndex();
+                    for (int row = 0; row < list->model()->rowCount(root); ++row)
+                        if (!list->isRowHidden(row))
+                            shown << list->model()->index(row, 0, root).data().toString();
+                    shown.sort();
+                    return shown == listed;
+                },
+                5000);
+            dialog->reject();
+        });
+        QCOMPARE(Seams().fileDialog(nullptr, request), QString());
+        QCOMPARE(firstFilter, QStringLiteral("Spread Files (*.spd)"));
+        QCOMPARE(shown, listed);
     }
 
     void load() {
