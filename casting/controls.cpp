@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
@@ -144,6 +145,14 @@ void TextBoxControl::mouseMoveEvent(QMouseEvent* e) {
     QPlainTextEdit::mouseMoveEvent(e);
     e->accept();
     emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+void TextBoxControl::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return;
+    const QString text = source->text();
+    if (text.isEmpty()) return;
+    insertPlainText(text);
+    ensureCursorVisible();
 }
 
 QFont NamedFont(const QString& family, double points, bool bold, bool italic) {
