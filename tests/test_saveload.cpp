@@ -293,6 +293,59 @@ private slots:
         QCOMPARE(shown, listed);
     }
 
+    // A description that fits the largest spread file is saved and reads back; one character
+    // more and the save says why and leaves the earlier file whole.
+    void saveUpToTheBound_data() {
+        QTest::addColumn<qsizetype>("beyond");
+        QTest::newRow("at the bound") << qsizetype(0);
+        QTest::newRow("one byte beyond") << qsizetype(1);
+    }
+    void saveUpToTheBound() {
+        QFETCH(qsizetype, beyond);
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        const Runes runes{1, 2, 3, 4, 5, 6};
+        ShowSpread(w, SpreadNames::RunicCross, runes);
+        Seams().now = [] { return SaveTime; };
+        const QString path = dir_.filePath(QStringLiteral("kept.spd"));
+        QCOMPARE(WriteSpread(path, SpreadNames::Odin, {7, 0, 0, 0, 0, 0}, QStringLiteral("earlier")),
+                 QString());
+        const QByteArray earlier = ReadAll(path);
+
+        SpreadFile f;
+        f.spreadName = SpreadNames::RunicCross;
+        f.runes = runes;
+        f.description = BuildSpreadDescription(QString(), QStringLiteral("x"), SaveTime);
+        const qsizetype length = MaxSpreadFileSize - (SpreadFileBytes(f).size() - 1) + beyond;
+        const QString line = QStringLiteral("A line of the description.\r\n");
+        const QString description = line.repeated(length / line.size() + 1).left(length);
+        Seams().runModal = [&](QDialog* dialog) {
+            auto* d = qobject_cast<RuneDescript*>(dialog);
+            d->txtRuneDescription->setText(description);
+            d->Command1->click();
+            return d->result();
+        };
+        fx.fileAnswers << path;
+        w.mnuSave_Click();
+
+        QVERIFY(!Windows::RuneDescript);
+        QCOMPARE(w.Caption(), SpreadNames::RunicCross);
+        QCOMPARE(ShownRunes(), runes);
+        if (beyond) {
+            QCOMPARE(fx.messages.size(), 1);
+            QVERIFY(
+                fx.messages[0].startsWith(QStringLiteral("The Rune Spread could not be saved as \"%1\".\r\n")
+                                              .arg(QDir::toNativeSeparators(path))));
+            QCOMPARE(ReadAll(path), earlier);
+            return;
+        }
+        QCOMPARE(fx.messages, QStringList());
+        QCOMPARE(QFileInfo(path).size(), MaxSpreadFileSize);
+        const SpreadFileRead back = ReadSpreadFile(path);
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QCOMPARE(back.file.description, BuildSpreadDescription(QString(), description, SaveTime));
+    }
+
     void load() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
