@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -173,6 +174,14 @@ void TextBoxControl::mouseMoveEvent(QMouseEvent* e) {
     QPlainTextEdit::mouseMoveEvent(e);
     e->accept();
     emit mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
+}
+
+void TextBoxControl::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return;
+    const QString text = source->text();
+    if (text.isEmpty()) return;
+    insertPlainText(text);
+    ensureCursorVisible();
 }
 
 namespace {

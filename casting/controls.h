@@ -108,6 +108,11 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent*) override;
+    // Every paste (keys, context menu, the middle button's selection) and every drop ends
+    // here. Only the plain text is taken, and only when there is some: Qt 6.4's own insert
+    // crashes on data without formats, which is what X hands over when nobody owns the
+    // clipboard any more.
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 // A font by the family name the windows use ("MS Sans Serif", "Times New Roman", ...), in points.

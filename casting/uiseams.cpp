@@ -49,8 +49,14 @@ void ShowMessage(QWidget* parent, const QString& text) { Seams().message(parent,
 QStringList FilterList(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList result;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        result << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file, but Qt's dialogs read it as names with a dot in them and
+        // would hide "reading"; "*" lists them all.
+        for (QString& pattern : patterns)
+            if (pattern.trimmed() == QLatin1String("*.*")) pattern = QStringLiteral("*");
+        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
     return result;
 }
 

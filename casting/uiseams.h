@@ -42,7 +42,8 @@ void ResetSeams();
 void ShowMessage(QWidget* parent, const QString& text);
 
 // The Open/Save dialog filter of the program, in the "Name|pattern|Name|pattern" form,
-// turned into the form Qt's dialogs show.
+// turned into the form Qt's dialogs show; "*.*" becomes "*", so that All Files also lists
+// names without a dot.
 QStringList FilterList(const QString& filter);
 
 } // namespace tessivar

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -45,17 +46,34 @@ QFont PageLabel::font() const {
     return f;
 }
 
-int PageLabel::textFlags() const {
-    return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+double PageLabel::layOut(QTextLayout& layout) const {
+    QString text = ToDisplayText(caption);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(text);
+    layout.setFont(font());
+    QTextOption option((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    // Lines stand one under the other with the font's leading between them, as a label's do.
+    const double leading = QFontMetricsF(font()).leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(place.width);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::max(height, 0.0);
 }
 
 TwipsRect PageLabel::rect() const {
     if (!grows) return place;
-    const QFontMetricsF metrics(font());
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, place.width, 1e7), textFlags(), ToDisplayText(caption));
+    QTextLayout layout;
+    const double height = layOut(layout);
     TwipsRect r = place;
-    r.height = static_cast<int>(std::ceil(std::max(bounds.height(), metrics.height())));
+    r.height = static_cast<int>(std::ceil(std::max(height, QFontMetricsF(font()).height())));
     return r;
 }
 
@@ -104,11 +122,10 @@ void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target) 
     painter.setPen(Qt::black);
     for (const PageLabel* label : page.Labels()) {
         if (!label->visible || label->caption.isEmpty()) continue;
-        const TwipsRect r = label->rect();
-        painter.setFont(label->font());
-        // A text longer than its label still reaches the paper rather than being cut.
-        painter.drawText(QRectF(r.left, r.top, r.width, r.height), label->textFlags() | Qt::TextDontClip,
-                         ToDisplayText(label->caption));
+        // A text taller than its label still reaches the paper rather than being cut.
+        QTextLayout layout;
+        label->layOut(layout);
+        layout.draw(&painter, QPointF(label->place.left, label->place.top));
     }
     painter.restore();
 }

@@ -16,6 +16,7 @@
 class QPainter;
 class QPrinter;
 class QRectF;
+class QTextLayout;
 
 namespace tessivar {
 
@@ -35,8 +36,10 @@ struct PageLabel {
     QFont font() const;
     // The place the label takes with its present caption.
     TwipsRect rect() const;
-    // Alignment and wrapping flags for QPainter::drawText.
-    int textFlags() const;
+    // Lays the caption out at the label's width as it is printed: lines break between words,
+    // and inside a word only where that word alone is wider than the line, so no text runs
+    // past the label's right edge. Returns the height the lines take.
+    double layOut(QTextLayout& layout) const;
 };
 
 class PrnSpread {

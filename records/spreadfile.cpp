@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace tessivar {
 
@@ -33,6 +34,11 @@ QString TimeFormatWithoutZone(const QString& format) {
     return out.trimmed();
 }
 
+QString TooLargeToRead() {
+    return QStringLiteral("The file is larger than the %1 MB a Rune Spread file may hold.")
+        .arg(MaxSpreadFileSize / (1024 * 1024));
+}
+
 QString OrNoInformation(const QString& text) {
     return text.isEmpty() ? NoInformationEntered : text;
 }
@@ -44,23 +50,26 @@ QString Quoted(QString text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Reads the fields of a spread file one after another.
+// Reads the fields of a spread file one after another, on its bytes. Every byte that ends
+// or quotes a field is ASCII, and in UTF-8 as in Windows-1252 an ASCII byte only ever stands
+// for itself, so the fields are found before any text is decoded, and only the fields that
+// are kept are decoded, each once.
 class FieldReader {
 public:
-    explicit FieldReader(const QString& text) : s_(text) {}
+    explicit FieldReader(QByteArrayView bytes) : s_(bytes) {}
 
     bool atEnd() const { return pos_ >= s_.size(); }
 
-    // The next field's text; false when the file ends before a field begins.
-    bool next(QString& field) {
-        while (!atEnd() && (s_[pos_] == QLatin1Char(' ') || s_[pos_] == QLatin1Char('\t')))
+    // The next field's bytes; false when the file ends before a field begins.
+    bool next(QByteArrayView& field) {
+        while (!atEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t'))
             ++pos_;
         if (atEnd()) return false;
-        if (s_[pos_] == QLatin1Char('"')) {
+        if (s_[pos_] == '"') {
             const qsizetype start = pos_ + 1;
-            qsizetype end = s_.indexOf(QLatin1Char('"'), start);
+            qsizetype end = s_.indexOf('"', start);
             if (end < 0) end = s_.size();
-            field = s_.mid(start, end - start);
+            field = s_.sliced(start, end - start);
             pos_ = end;
             if (!atEnd()) ++pos_;
             // Whatever stands between the closing quote and the delimiter is dropped.
@@ -70,25 +79,63 @@ public:
             const qsizetype start = pos_;
             while (!atEnd() && !isDelimiter(s_[pos_]))
                 ++pos_;
-            field = s_.mid(start, pos_ - start);
+            field = s_.sliced(start, pos_ - start);
         }
         skipDelimiter();
         return true;
     }
 
 private:
-    static bool isDelimiter(QChar c) {
-        return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    }
+    static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
     void skipDelimiter() {
         if (atEnd()) return;
-        const QChar c = s_[pos_++];
-        if (c == QLatin1Char('\r') && !atEnd() && s_[pos_] == QLatin1Char('\n')) ++pos_;
+        const char c = s_[pos_++];
+        if (c == '\r' && !atEnd() && s_[pos_] == '\n') ++pos_;
     }
 
-    const QString& s_;
+    QByteArrayView s_;
     qsizetype pos_ = 0;
 };
+
+// Turns a field's bytes into text: UTF-8 when the whole file is valid UTF-8, Windows-1252
+// (the code page of the earlier version's files) otherwise.
+class FieldDecoder {
+public:
+    explicit FieldDecoder(bool utf8)
+        : decoder_(utf8 ? QStringDecoder(QStringDecoder::Utf8, Flags)
+                        : QStringDecoder("windows-1252", Flags)) {}
+    QString operator()(QByteArrayView field) {
+        if (!decoder_.isValid()) return QString::fromLatin1(field);
+        return decoder_.decode(field);
+    }
+
+private:
+    // Each field on its own; a byte order mark inside the file stays text, as it always was.
+    static constexpr QStringDecoder::Flags Flags =
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder decoder_;
+};
+
+// Whether the bytes read as UTF-8, checked without decoding them. A file cut short inside its
+// last character counts as UTF-8 too, and that unfinished character is dropped from text.
+bool ReadsAsUtf8(QByteArrayView& text) {
+    if (text.isValidUtf8()) return true;
+    for (qsizetype tail = 1; tail <= 3 && tail <= text.size(); ++tail) {
+        const auto lead = static_cast<unsigned char>(text[text.size() - tail]);
+        if (lead >= 0x80 && lead < 0xC0) continue; // a continuation byte: look further back
+        int length = 0;                            // of the character this byte begins
+        if (lead >= 0xC2 && lead < 0xE0)
+            length = 2;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3;
+        else if (lead >= 0xF0 && lead < 0xF5)
+            length = 4;
+        if (length <= tail || !text.chopped(tail).isValidUtf8()) return false;
+        text = text.chopped(tail);
+        return true;
+    }
+    return false;
+}
 
 // The leading decimal number of a field, optionally signed; 0 when there is none.
 // False when the number lies outside the 16-bit range.
@@ -141,6 +188,11 @@ QString WriteSpreadFile(const QString& path, const SpreadFile& file) {
             .arg(QDir::toNativeSeparators(path), reason);
     };
     const QByteArray bytes = SpreadFileBytes(file);
+    // Nothing is written that could not be loaded again; an earlier file stays as it is.
+    if (bytes.size() > MaxSpreadFileSize)
+        return failed(QStringLiteral("With its question and description it would be larger than the %1 MB "
+                                     "a Rune Spread file may hold.")
+                          .arg(MaxSpreadFileSize / (1024 * 1024)));
     QSaveFile out(path);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count; a buffered
     // QSaveFile can commit such a file cut short.
@@ -157,32 +209,31 @@ QString WriteSpreadFile(const QString& path, const SpreadFile& file) {
     return QString();
 }
 
-QString DecodeSpreadText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder windows1252("windows-1252");
-    if (windows1252.isValid()) return windows1252(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 SpreadFileRead ParseSpreadFile(const QByteArray& bytes) {
     SpreadFileRead result;
-    const QString text = DecodeSpreadText(bytes);
+    if (bytes.size() > MaxSpreadFileSize) {
+        result.error = TooLargeToRead();
+        return result;
+    }
+    QByteArrayView text(bytes);
+    const bool utf8 = ReadsAsUtf8(text);
+    // A UTF-8 byte order mark in front of the file is no part of the spread's name.
+    if (utf8 && text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
     FieldReader reader(text);
+    FieldDecoder decode(utf8);
     const QString endsEarly = QStringLiteral("The file ends before the sixth rune value.");
-    QString field;
+    QByteArrayView field;
     if (!reader.next(field)) {
         result.error = endsEarly;
         return result;
     }
-    result.file.spreadName = field;
+    result.file.spreadName = decode(field);
     for (int p = 0; p < 6; ++p) {
         if (!reader.next(field)) {
             result.error = endsEarly;
             return result;
         }
-        if (!ParseRuneValue(field, result.file.runes[p])) {
+        if (!ParseRuneValue(decode(field), result.file.runes[p])) {
             result.error = QStringLiteral("A rune value lies outside -32768..32767.");
             return result;
         }
@@ -191,7 +242,7 @@ SpreadFileRead ParseSpreadFile(const QByteArray& bytes) {
         result.previousVersion = true;
         result.file.description = PreviousVersionText;
     } else if (reader.next(field)) {
-        result.file.description = field;
+        result.file.description = decode(field);
     }
     result.ok = true;
     return result;
@@ -206,16 +257,35 @@ SpreadFileRead ReadSpreadFile(const QString& path) {
         failed.error = QStringLiteral("This is not a file that can be read as a Rune Spread.");
         return failed;
     }
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         failed.error = in.errorString();
         return failed;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        failed.error = in.errorString();
+    // A file above the bound is refused before it is read. The bytes are read straight into
+    // one buffer of the file's size, and never more than one byte past the bound, in case
+    // the file grows while it is read.
+    const qint64 expected = in.size();
+    if (expected > MaxSpreadFileSize) {
+        failed.error = TooLargeToRead();
         return failed;
+    }
+    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > MaxSpreadFileSize) break;
+            bytes.resize(std::min<qsizetype>(2 * have, MaxSpreadFileSize + 1));
+        }
+        const qint64 got = in.read(bytes.data() + have, bytes.size() - have);
+        if (got < 0) {
+            failed.error = in.errorString();
+            return failed;
+        }
+        if (got == 0) break;
+        have += got;
     }
     in.close();
+    bytes.truncate(have);
     return ParseSpreadFile(bytes);
 }
 

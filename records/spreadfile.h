@@ -30,6 +30,13 @@ struct SpreadFile {
 inline const QString PreviousVersionText = QStringLiteral(
     "\r\nThis Rune Spread was saved with a Previous version of Tessivar.\r\n\r\n     No Information");
 
+// The largest spread file the program writes or reads. A spread file holds a few hundred
+// bytes and what the user wrote into the save dialog; 1 MiB is about a million typed
+// characters, some five hundred pages, far beyond any description, while the reading panel
+// still shows such a file at once. The same bound serves both ends: a save that would write
+// more fails, so every file the program writes can be loaded again.
+inline constexpr qsizetype MaxSpreadFileSize = 1024 * 1024;
+
 // What an empty Question or Description box is written as.
 inline const QString NoInformationEntered = QStringLiteral("No Information Entered");
 
@@ -50,8 +57,8 @@ QByteArray SpreadFileBytes(const SpreadFile& file);
 
 // Creates or replaces the file at path. The bytes go to a temporary file beside it that
 // takes the name only once it is complete, so a failed or interrupted write leaves an
-// earlier file untouched. Returns an empty string on success, otherwise a message that
-// names the file and the reason.
+// earlier file untouched; a file above MaxSpreadFileSize is not written at all. Returns an
+// empty string on success, otherwise a message that names the file and the reason.
 QString WriteSpreadFile(const QString& path, const SpreadFile& file);
 
 struct SpreadFileRead {
@@ -71,12 +78,10 @@ struct SpreadFileRead {
 //   "12.7" reads 12); a field with no number ("abc", "") reads 0; a number outside
 //   -32768..32767 fails the read;
 // - the file must hold all six rune values; when it ends right after them, the description
-//   is PreviousVersionText; whatever follows record 8 is ignored.
+//   is PreviousVersionText; whatever follows record 8 is ignored;
+// - more than MaxSpreadFileSize bytes fail the read.
 // Neither the spread name nor the rune values are checked against what the program knows.
 SpreadFileRead ParseSpreadFile(const QByteArray& bytes);
 SpreadFileRead ReadSpreadFile(const QString& path);
-
-// UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
-QString DecodeSpreadText(const QByteArray& bytes);
 
 } // namespace tessivar

@@ -166,6 +166,34 @@ private slots:
         if (loaded) QCOMPARE(int(SpreadShown), 1);
     }
 
+    // The largest file the program writes loads; one byte more is refused like any file that
+    // cannot be read, and the spread on show stays.
+    void sizeBound_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("at the bound") << MaxSpreadFileSize;
+        QTest::newRow("one byte over") << MaxSpreadFileSize + 1;
+    }
+    void sizeBound() {
+        QFETCH(qsizetype, size);
+        SpreadFile file = Reading(QString());
+        const QString line = QStringLiteral("A long line of a long reading, written again and again.\r\n");
+        const qsizetype room = size - SpreadFileBytes(file).size();
+        file.description = line.repeated(room / line.size() + 1).left(room);
+        const QByteArray bytes = SpreadFileBytes(file);
+        QCOMPARE(bytes.size(), size);
+        const QString path = dir.filePath(QStringLiteral("large.spd"));
+        WriteBytes(path, bytes);
+        const bool loaded = LoadOverCast(path);
+        QCOMPARE(loaded, size <= MaxSpreadFileSize);
+        if (loaded) {
+            QCOMPARE(f.window->txtSavedDescription->text(), file.description);
+            QCOMPARE(f.window->Caption(), SpreadNames::RunicCross);
+        } else {
+            QVERIFY2(f.messages.first().contains(QStringLiteral("larger than the 1 MB")),
+                     qPrintable(f.messages.first()));
+        }
+    }
+
     void pathWithNonAsciiLetters() {
         const QString path = dir.filePath(QStringLiteral("Rünen ✦ Lesung.spd"));
         SpreadFile file = Reading(QStringLiteral("Frage: Wohin führt der Weg?"));

@@ -5,6 +5,7 @@
 #include "records/printsummary.h"
 #include "records/prnspread.h"
 
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -115,6 +116,52 @@ private slots:
         const TwipsRect wrapped = page.lblInt1.rect();
         QCOMPARE(wrapped.top, 6135);
         QVERIFY(wrapped.height > 3 * 330);
+    }
+
+    // A word wider than its line (a web address, a row of letters) is broken where it must be,
+    // so that no text runs off the paper; ordinary words still wrap between words.
+    void longWordsStayOnThePage_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        const QString letters = QString(200, QLatin1Char('m'));
+        const QString address = QStringLiteral("See https://example.org/readings/") +
+                                QString(150, QLatin1Char('w')) + "/index.html";
+        QTest::newRow("summary, 200 letters") << "lblPrintSummary" << letters;
+        QTest::newRow("summary, an address after words") << "lblPrintSummary" << address;
+        QTest::newRow("interpretation, 200 letters") << "lblInt1" << letters;
+        QTest::newRow("interpretation, words and an address")
+            << "lblInt1" << QStringLiteral("The reading goes on at length. ").repeated(5) + address;
+    }
+    void longWordsStayOnThePage() {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        PrnSpread page;
+        PageLabel& l = label == QLatin1String("lblInt1") ? page.lblInt1 : page.lblPrintSummary;
+        l.caption = text;
+        // The page drawn at a tenth of its size onto a larger green sheet: no ink lies beside
+        // or below the white page.
+        const double scale = 0.1;
+        const QRect paper(0, 0, int(PrnSpread::PageWidth * scale), int(PrnSpread::PageHeight * scale));
+        QImage sheet(paper.width() * 3, paper.height() * 2, QImage::Format_RGB32);
+        sheet.fill(Qt::green);
+        {
+            QPainter painter(&sheet);
+            RenderPage(page, painter, QRectF(paper));
+        }
+        QRect ink;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (!paper.contains(x, y) && sheet.pixel(x, y) != QColor(Qt::green).rgb())
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY2(ink.isEmpty(), qPrintable(QStringLiteral("ink off the page at %1,%2 to %3,%4")
+                                               .arg(ink.left())
+                                               .arg(ink.top())
+                                               .arg(ink.right())
+                                               .arg(ink.bottom())));
+        // The label grows downwards over the lines the broken word takes, still on the page.
+        const TwipsRect r = l.rect();
+        QVERIFY(r.height > 2 * l.place.height);
+        QVERIFY(r.top + r.height <= PrnSpread::PageHeight);
     }
 
     // --- The printout -----------------------------------------------------------------------

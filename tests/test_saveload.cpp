@@ -6,9 +6,13 @@
 #include "records/spreadfile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tessivar;
@@ -228,6 +232,118 @@ private slots:
         QCOMPARE(w.Caption(), SpreadNames::RunicCross);
         QCOMPARE(ShownRunes(), runes);
         QCOMPARE(SpreadShown, std::int16_t(1));
+    }
+
+    // The real Open and Save dialogs, in a folder holding a name without a dot and a spread
+    // file: All Files lists both, Spread Files the spread file only.
+    void fileDialogFilter_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("allFiles");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList both{QStringLiteral("a.spd"), QStringLiteral("reading")};
+        const QStringList spread{QStringLiteral("a.spd")};
+        QTest::newRow("Open, All Files") << false << true << both;
+        QTest::newRow("Open, Spread Files") << false << false << spread;
+        QTest::newRow("Save, All Files") << true << true << both;
+        QTest::newRow("Save, Spread Files") << true << false << spread;
+    }
+    void fileDialogFilter() {
+        QFETCH(bool, save);
+        QFETCH(bool, allFiles);
+        QFETCH(QStringList, listed);
+        QTemporaryDir folder;
+        for (const char* name : {"reading", "a.spd"}) {
+            QFile f(folder.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        ResetSeams();
+        FileDialogRequest request;
+        request.title = QStringLiteral("Choose Rune Spread");
+        request.initialFolder = folder.path();
+        request.filter = Filter;
+        request.filterIndex = 2;
+        request.save = save;
+
+        QString firstFilter;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            firstFilter = dialog->selectedNameFilter();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            // All Files stands above Spread Files in the list of types.
+            if (types && allFiles) QTest::keyClick(types, Qt::Key_Up);
+            (void)QTest::qWaitFor(
+                [&] {
+                    shown.clear();
+                    if (!list) return true;
+                    const QModelIndex root = list->rootIndex();
+                    for (int row = 0; row < list->model()->rowCount(root); ++row)
+                        if (!list->isRowHidden(row))
+                            shown << list->model()->index(row, 0, root).data().toString();
+                    shown.sort();
+                    return shown == listed;
+                },
+                5000);
+            dialog->reject();
+        });
+        QCOMPARE(Seams().fileDialog(nullptr, request), QString());
+        QCOMPARE(firstFilter, QStringLiteral("Spread Files (*.spd)"));
+        QCOMPARE(shown, listed);
+    }
+
+    // A description that fits the largest spread file is saved and reads back; one character
+    // more and the save says why and leaves the earlier file whole.
+    void saveUpToTheBound_data() {
+        QTest::addColumn<qsizetype>("beyond");
+        QTest::newRow("at the bound") << qsizetype(0);
+        QTest::newRow("one byte beyond") << qsizetype(1);
+    }
+    void saveUpToTheBound() {
+        QFETCH(qsizetype, beyond);
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        const Runes runes{1, 2, 3, 4, 5, 6};
+        ShowSpread(w, SpreadNames::RunicCross, runes);
+        Seams().now = [] { return SaveTime; };
+        const QString path = dir_.filePath(QStringLiteral("kept.spd"));
+        QCOMPARE(WriteSpread(path, SpreadNames::Odin, {7, 0, 0, 0, 0, 0}, QStringLiteral("earlier")),
+                 QString());
+        const QByteArray earlier = ReadAll(path);
+
+        SpreadFile f;
+        f.spreadName = SpreadNames::RunicCross;
+        f.runes = runes;
+        f.description = BuildSpreadDescription(QString(), QStringLiteral("x"), SaveTime);
+        const qsizetype length = MaxSpreadFileSize - (SpreadFileBytes(f).size() - 1) + beyond;
+        const QString line = QStringLiteral("A line of the description.\r\n");
+        const QString description = line.repeated(length / line.size() + 1).left(length);
+        Seams().runModal = [&](QDialog* dialog) {
+            auto* d = qobject_cast<RuneDescript*>(dialog);
+            d->txtRuneDescription->setText(description);
+            d->Command1->click();
+            return d->result();
+        };
+        fx.fileAnswers << path;
+        w.mnuSave_Click();
+
+        QVERIFY(!Windows::RuneDescript);
+        QCOMPARE(w.Caption(), SpreadNames::RunicCross);
+        QCOMPARE(ShownRunes(), runes);
+        if (beyond) {
+            QCOMPARE(fx.messages.size(), 1);
+            QVERIFY(
+                fx.messages[0].startsWith(QStringLiteral("The Rune Spread could not be saved as \"%1\".\r\n")
+                                              .arg(QDir::toNativeSeparators(path))));
+            QCOMPARE(ReadAll(path), earlier);
+            return;
+        }
+        QCOMPARE(fx.messages, QStringList());
+        QCOMPARE(QFileInfo(path).size(), MaxSpreadFileSize);
+        const SpreadFileRead back = ReadSpreadFile(path);
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QCOMPARE(back.file.description, BuildSpreadDescription(QString(), description, SaveTime));
     }
 
     void load() {

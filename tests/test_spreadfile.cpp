@@ -175,6 +175,12 @@ private slots:
         QTest::newRow("Windows-1252")
             << QByteArray("\"Odins Rune\"\r\n" + Runes + "\"caf\xe9 \x93ok\x94\"\r\n") << "Odins Rune"
             << oneToSix << "caf\u00e9 \u201cok\u201d";
+        QTest::newRow("UTF-8 behind a byte order mark")
+            << QByteArray("\xef\xbb\xbf\"Odins Rune\"\r\n" + Runes + "\"\xef\xbb\xbf\"\r\n") << "Odins Rune"
+            << oneToSix << QString(QChar(0xfeff));
+        QTest::newRow("UTF-8 cut short inside its last letter")
+            << QByteArray("\"Odins Rune\"\r\n" + Runes + "\"caf\xc3\xa9 \xe2\x80") << "Odins Rune" << oneToSix
+            << "caf\u00e9 ";
         QTest::newRow("UTF-8") << QByteArray("\"Odins Rune\"\r\n" + Runes +
                                              "\"caf\xc3\xa9 \xe2\x80\x9cok\"\r\n")
                                << "Odins Rune" << oneToSix << "caf\u00e9 \u201cok";
