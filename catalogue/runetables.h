@@ -48,4 +48,16 @@ constexpr int OtherOrientation(int s) {
 // Turns state to its other orientation and remembers the result as the popup's MenuRune.
 void FlipRuneOrientation(RuneState& state);
 
+// One entry of the rune lists the windows offer: the rune's name, followed by " (Reversed)"
+// for a reversed state, and the state it stands for.
+struct RuneListEntry {
+    QString text;    // "Algiz (Reversed)"
+    RuneState state; // the entry's item data
+};
+inline constexpr int RuneListCount = RuneStateCount;
+
+// Every state once, alphabetical by name, each reversible rune's entry followed directly
+// by its reversed entry. Built from the names above, so it needs no loaded tables.
+const std::array<RuneListEntry, RuneListCount>& SortedRuneList();
+
 } // namespace tessivar

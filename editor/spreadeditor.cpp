@@ -311,7 +311,7 @@ void SpreadEditor::BuildControls() {
 
     List1 = new RuneListBox(this);
     Place(List1, 3975, 195, 1830, 3375);
-    for (const RuneListEntry& entry : EditorRuneList()) {
+    for (const RuneListEntry& entry : SortedRuneList()) {
         auto* item = new QListWidgetItem(entry.text, List1);
         item->setData(Qt::UserRole, static_cast<int>(entry.state));
     }

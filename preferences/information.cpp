@@ -2,6 +2,7 @@
 
 #include "casting/runemain.h"
 #include "casting/windows.h"
+#include "catalogue/runetables.h"
 #include "catalogue/shared.h"
 
 #include <QComboBox>
@@ -17,58 +18,11 @@ QFont ViewerFont(bool bold) { return SansSerifFont(bold); }
 
 } // namespace
 
-const std::array<ViewerEntry, 41>& ViewerEntries() {
-    static const std::array<ViewerEntry, 41> entries = {{
-        {"Algiz", 9},
-        {"Algiz (Reversed)", 31},
-        {"Ansuz", 2},
-        {"Ansuz (Reversed)", 26},
-        {"Berkana", 15},
-        {"Berkana (Reversed)", 36},
-        {"Dagaz", 21},
-        {"Ehwaz", 16},
-        {"Ehwaz (Reversed)", 37},
-        {"Eihwaz", 8},
-        {"Fehu", 10},
-        {"Fehu (Reversed)", 32},
-        {"Gebo", 1},
-        {"Hagalaz", 18},
-        {"Inguz", 7},
-        {"Isa", 22},
-        {"Jera", 12},
-        {"Kano", 13},
-        {"Kano (Reversed)", 34},
-        {"Laguz", 17},
-        {"Laguz (Reversed)", 38},
-        {"Mannaz", 0},
-        {"Mannaz (Reversed)", 25},
-        {"Nauthiz", 6},
-        {"Nauthiz (Reversed)", 30},
-        {"Odin", 24},
-        {"Othila", 3},
-        {"Othila (Reversed)", 27},
-        {"Perth", 5},
-        {"Perth (Reversed)", 29},
-        {"Raido", 19},
-        {"Raido (Reversed)", 39},
-        {"Sowelu", 23},
-        {"Teiwaz", 14},
-        {"Teiwaz (Reversed)", 35},
-        {"Thurisaz", 20},
-        {"Thurisaz (Reversed)", 40},
-        {"Uruz", 4},
-        {"Uruz (Reversed)", 28},
-        {"Wunjo", 11},
-        {"Wunjo (Reversed)", 33},
-    }};
-    return entries;
-}
-
 int MatchTypedRune(const QString& typed) {
     const QString lower = typed.toLower();
-    const auto& entries = ViewerEntries();
-    for (int i = 0; i < static_cast<int>(entries.size()); ++i)
-        if (QString::fromLatin1(entries[static_cast<std::size_t>(i)].text).toLower() == lower) return i;
+    const auto& list = SortedRuneList();
+    for (int i = 0; i < RuneListCount; ++i)
+        if (list[static_cast<std::size_t>(i)].text.toLower() == lower) return i;
     return -1;
 }
 
@@ -100,8 +54,8 @@ Information::Information(RuneMain* main) : QDialog(main), main_(main) {
         pal.setColor(QPalette::Text, Qt::black);
         Combo1->setPalette(pal);
     }
-    for (const auto& e : ViewerEntries())
-        Combo1->addItem(QString::fromLatin1(e.text), e.state);
+    for (const RuneListEntry& e : SortedRuneList())
+        Combo1->addItem(e.text, static_cast<int>(e.state));
     Combo1->setMaxVisibleItems(14);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("Select a Rune"));

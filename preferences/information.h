@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPixmap>
-#include <array>
 
 class QComboBox;
 class QPushButton;
@@ -14,14 +13,8 @@ namespace tessivar {
 
 class RuneMain;
 
-// The viewer's list: each entry's text and the rune state it stands for, in the order the
-// sorted box shows them.
-struct ViewerEntry {
-    const char* text;
-    int state;
-};
-const std::array<ViewerEntry, 41>& ViewerEntries();
-// The first entry whose text equals the typed text whole, letters of either case; -1 when none.
+// The first entry of the rune list (SortedRuneList) whose text equals the typed text whole,
+// letters of either case; -1 when none.
 int MatchTypedRune(const QString& typed);
 
 class Information : public QDialog {

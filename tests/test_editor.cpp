@@ -99,18 +99,62 @@ private slots:
         f.messages.clear();
     }
 
-    void runeListFollowsTheCatalogue() {
-        QSet<int> states;
-        const auto& list = EditorRuneList();
-        for (const RuneListEntry& e : list) {
-            states << e.state;
-            const QString name = RuneNames[e.state];
-            QCOMPARE(e.text, IsReversed(e.state) ? name + QStringLiteral(" (Reversed)") : name);
-        }
-        QCOMPARE(states.size(), RuneListCount);
+    // The rune list both windows offer, entry by entry: text, place and item data.
+    void runeListFromTheCatalogue_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+        QTest::newRow("0") << 0 << "Algiz" << 9;
+        QTest::newRow("1") << 1 << "Algiz (Reversed)" << 31;
+        QTest::newRow("2") << 2 << "Ansuz" << 2;
+        QTest::newRow("3") << 3 << "Ansuz (Reversed)" << 26;
+        QTest::newRow("4") << 4 << "Berkana" << 15;
+        QTest::newRow("5") << 5 << "Berkana (Reversed)" << 36;
+        QTest::newRow("6") << 6 << "Dagaz" << 21;
+        QTest::newRow("7") << 7 << "Ehwaz" << 16;
+        QTest::newRow("8") << 8 << "Ehwaz (Reversed)" << 37;
+        QTest::newRow("9") << 9 << "Eihwaz" << 8;
+        QTest::newRow("10") << 10 << "Fehu" << 10;
+        QTest::newRow("11") << 11 << "Fehu (Reversed)" << 32;
+        QTest::newRow("12") << 12 << "Gebo" << 1;
+        QTest::newRow("13") << 13 << "Hagalaz" << 18;
+        QTest::newRow("14") << 14 << "Inguz" << 7;
+        QTest::newRow("15") << 15 << "Isa" << 22;
+        QTest::newRow("16") << 16 << "Jera" << 12;
+        QTest::newRow("17") << 17 << "Kano" << 13;
+        QTest::newRow("18") << 18 << "Kano (Reversed)" << 34;
+        QTest::newRow("19") << 19 << "Laguz" << 17;
+        QTest::newRow("20") << 20 << "Laguz (Reversed)" << 38;
+        QTest::newRow("21") << 21 << "Mannaz" << 0;
+        QTest::newRow("22") << 22 << "Mannaz (Reversed)" << 25;
+        QTest::newRow("23") << 23 << "Nauthiz" << 6;
+        QTest::newRow("24") << 24 << "Nauthiz (Reversed)" << 30;
+        QTest::newRow("25") << 25 << "Odin" << 24;
+        QTest::newRow("26") << 26 << "Othila" << 3;
+        QTest::newRow("27") << 27 << "Othila (Reversed)" << 27;
+        QTest::newRow("28") << 28 << "Perth" << 5;
+        QTest::newRow("29") << 29 << "Perth (Reversed)" << 29;
+        QTest::newRow("30") << 30 << "Raido" << 19;
+        QTest::newRow("31") << 31 << "Raido (Reversed)" << 39;
+        QTest::newRow("32") << 32 << "Sowelu" << 23;
+        QTest::newRow("33") << 33 << "Teiwaz" << 14;
+        QTest::newRow("34") << 34 << "Teiwaz (Reversed)" << 35;
+        QTest::newRow("35") << 35 << "Thurisaz" << 20;
+        QTest::newRow("36") << 36 << "Thurisaz (Reversed)" << 40;
+        QTest::newRow("37") << 37 << "Uruz" << 4;
+        QTest::newRow("38") << 38 << "Uruz (Reversed)" << 28;
+        QTest::newRow("39") << 39 << "Wunjo" << 11;
+        QTest::newRow("40") << 40 << "Wunjo (Reversed)" << 33;
+    }
+    void runeListFromTheCatalogue() {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        const RuneListEntry& entry = SortedRuneList()[index];
+        QCOMPARE(entry.text, text);
+        QCOMPARE(int(entry.state), state);
         // A box text leads back to exactly the entry that was picked.
-        for (int i = 0; i < RuneListCount; ++i)
-            QCOMPARE(EntryEndingBoxText(CrLf + list[i].text), i);
+        QCOMPARE(EntryEndingBoxText(CrLf + text), index);
     }
 
     void openingAndDesign() {
@@ -123,7 +167,11 @@ private slots:
             QCOMPARE(ed.size(), QSize(TwipsToPixels(5910), TwipsToPixels(6735)));
             QCOMPARE(ed.Left(), RuneMain::ScreenWidth() - ed.Width() - 180);
             QCOMPARE(ed.frameGeometry().y(), TwipsToPixels((RuneMain::ScreenHeight() - ed.Height()) / 2));
-            QCOMPARE(ed.List1->count(), 41);
+            QCOMPARE(ed.List1->count(), RuneListCount);
+            for (int i = 0; i < RuneListCount; ++i) {
+                QCOMPARE(ed.List1->item(i)->text(), SortedRuneList()[i].text);
+                QCOMPARE(ed.ItemData(i), int(SortedRuneList()[i].state));
+            }
             QCOMPARE(ed.ListIndex(), -1);
             QCOMPARE(ed.Command3->text(), QStringLiteral("Reset "));
             for (auto* b : {ed.Command1, ed.Command2, ed.Command3})

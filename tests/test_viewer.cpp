@@ -46,19 +46,16 @@ private slots:
     }
     void cleanup() { fx.window.reset(); }
 
-    void fixedSortedList() {
-        const auto& entries = ViewerEntries();
-        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
-            QVERIFY(QString::fromLatin1(entries[i].text) < QString::fromLatin1(entries[i + 1].text));
-        // Each state once, named as the rune tables name it.
-        QSet<int> states;
-        for (const auto& e : entries) {
-            states.insert(e.state);
-            const QString name =
-                RuneNames[e.state] + (IsReversed(e.state) ? QStringLiteral(" (Reversed)") : QString());
-            QCOMPARE(QString::fromLatin1(e.text), name);
-        }
-        QCOMPARE(states.size(), 41);
+    void listIsTheSortedRuneList() {
+        withViewer([&](Information& v) {
+            const auto& list = SortedRuneList();
+            QCOMPARE(v.Combo1->count(), RuneListCount);
+            for (int i = 0; i < RuneListCount; ++i) {
+                QCOMPARE(v.Combo1->itemText(i), list[i].text);
+                QCOMPARE(v.Combo1->itemData(i).toInt(), int(list[i].state));
+            }
+            v.Command1->click();
+        });
     }
 
     void overACastRunicCross_data() {
