@@ -3,6 +3,7 @@
 #include "catalogue/shared.h"
 
 #include <QFile>
+#include <Qt>
 #include <algorithm>
 #include <tuple>
 
@@ -106,6 +107,10 @@ const std::array<RuneListEntry, RuneListCount>& SortedRuneList() {
         return entries;
     }();
     return list;
+}
+
+bool StepsThroughRuneList(int key, const QString& text) {
+    return key == Qt::Key_Down || key == Qt::Key_Up || (text.size() == 1 && text.front().isLetter());
 }
 
 } // namespace tessivar

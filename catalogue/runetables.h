@@ -60,4 +60,9 @@ inline constexpr int RuneListCount = RuneStateCount;
 // by its reversed entry. Built from the names above, so it needs no loaded tables.
 const std::array<RuneListEntry, RuneListCount>& SortedRuneList();
 
+// Whether a key (a Qt::Key and the text it types) steps through a rune list from the entry
+// the list rests on: Up, Down or a letter. While no entry is selected, such a key has to
+// start before the first entry, so that the first Down lands on "Algiz".
+bool StepsThroughRuneList(int key, const QString& text);
+
 } // namespace tessivar

@@ -256,6 +256,14 @@ void RuneListBox::mousePressEvent(QMouseEvent* e) {
     if (!clickRaised_ && e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) emit click();
 }
 
+void RuneListBox::keyPressEvent(QKeyEvent* e) {
+    // With no entry selected the focus still rests on an entry, and the first arrow key or
+    // letter would start after it: start before the first entry instead.
+    if (selectedItems().isEmpty() && StepsThroughRuneList(e->key(), e->text()))
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListWidget::keyPressEvent(e);
+}
+
 void RuneListBox::keyReleaseEvent(QKeyEvent* e) {
     QListWidget::keyReleaseEvent(e);
     if (e->isAutoRepeat()) return;

@@ -5,7 +5,9 @@
 #include "catalogue/runetables.h"
 #include "catalogue/shared.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -24,6 +26,15 @@ int MatchTypedRune(const QString& typed) {
     for (int i = 0; i < RuneListCount; ++i)
         if (list[static_cast<std::size_t>(i)].text.toLower() == lower) return i;
     return -1;
+}
+
+bool RuneEntryCanGrow(int index) {
+    const auto& list = SortedRuneList();
+    if (index < 0 || index >= RuneListCount) return false;
+    const QString& text = list[static_cast<std::size_t>(index)].text;
+    for (const RuneListEntry& other : list)
+        if (other.text.size() > text.size() && other.text.startsWith(text, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 Information::Information(RuneMain* main) : QDialog(main), main_(main) {
@@ -65,6 +76,15 @@ Information::Information(RuneMain* main) : QDialog(main), main_(main) {
     Command1->setGeometry(TwipsRect{2805, 480, 690, 300}.toPixels());
     Command1->setAutoDefault(false);
 
+    // In the open list, an entry reached by a key is chosen at once, as a click would choose
+    // it; the pointer passing over the entries only highlights them.
+    Combo1->view()->installEventFilter(this);
+    Combo1->view()->viewport()->installEventFilter(this);
+    connect(Combo1, &QComboBox::highlighted, this, [this](int index) {
+        if (!keyInList_) return;
+        Combo1->setCurrentIndex(index);
+        Combo1_Click(index);
+    });
     connect(Combo1, &QComboBox::activated, this, &Information::Combo1_Click);
     connect(Combo1, &QComboBox::editTextChanged, this, &Information::Combo1_Change);
     connect(Command1, &QPushButton::clicked, this, &Information::Command1_Click);
@@ -97,11 +117,15 @@ void Information::Combo1_Change(const QString& text) {
     TypedName = text.toLower();
     const int i = MatchTypedRune(text);
     if (i < 0) return;
-    // Setting the entry's own letters changes the text once more; that change finds the
-    // same entry and shows the same reading.
-    Combo1->setEditText(Combo1->itemText(i));
+    // The found entry becomes the box's current one, so that Down goes on from it. Its own
+    // letters change the text once more; that change finds the same entry and shows the
+    // same reading.
+    Combo1->setCurrentIndex(i);
     ShowEntry(i);
-    if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
+    // A name that no longer entry begins with is selected, so that the next key starts a new
+    // name; otherwise the caret stays at the end, and "fehu" goes on to "fehu (reversed)".
+    if (!RuneEntryCanGrow(i))
+        if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
 }
 
 void Information::Command1_Click() {
@@ -120,6 +144,23 @@ void Information::Form_Unload() {
     main_->RestoreSpread();
     main_->ResetPositionLabels();
     main_->HideReadingPanel();
+}
+
+bool Information::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* view = Combo1->view();
+    if (watched == view || watched == view->viewport()) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            keyInList_ = true;
+            // With no entry selected the highlight still rests on the first entry; the
+            // first Down has to land on it rather than step past it.
+            if (!view->selectionModel()->hasSelection() && StepsThroughRuneList(key->key(), key->text()))
+                view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseMove) {
+            keyInList_ = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Information::paintEvent(QPaintEvent* e) {

@@ -16,6 +16,9 @@ class RuneMain;
 // The first entry of the rune list (SortedRuneList) whose text equals the typed text whole,
 // letters of either case; -1 when none.
 int MatchTypedRune(const QString& typed);
+// True when a longer entry begins with the text of entry index, so that typing can go on
+// from it to that entry.
+bool RuneEntryCanGrow(int index);
 
 class Information : public QDialog {
     Q_OBJECT
@@ -41,10 +44,13 @@ public:
     QString TypedName;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void ShowEntry(int index);
+    // True while a key pressed in the open list is handled.
+    bool keyInList_ = false;
     RuneMain* main_;
     QPixmap background_;
     bool unloaded_ = false;

@@ -292,6 +292,33 @@ private slots:
         });
     }
 
+    // With no entry selected, the first key in the list starts before the first entry.
+    void firstKeyWithNothingSelected_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Down") << int(Qt::Key_Down) << "Algiz";
+        QTest::newRow("Up") << int(Qt::Key_Up) << "Algiz";
+        QTest::newRow("first letter A") << int(Qt::Key_A) << "Algiz";
+        QTest::newRow("first letter F") << int(Qt::Key_F) << "Fehu";
+    }
+    void firstKeyWithNothingSelected() {
+        QFETCH(int, key);
+        QFETCH(QString, entry);
+        Edit(
+            [&](SpreadEditor& ed) {
+                QVERIFY(QTest::qWaitForWindowActive(&ed));
+                QTest::mouseClick(ed.Box(0, 0), Qt::LeftButton);
+                QCOMPARE(ed.focusWidget(), ed.List1);
+                QCOMPARE(ed.ListIndex(), -1);
+                QTest::keyClick(ed.List1, Qt::Key(key));
+                QCOMPARE(ed.ListIndex(), RowOf(ed, entry));
+                QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + entry);
+                QCOMPARE(SpreadRune[0], SortedRuneList()[RowOf(ed, entry)].state);
+                ed.Command2_Click();
+            },
+            true);
+    }
+
     void rectificationPicksByMouseAndKeys() {
         Edit(
             [this](SpreadEditor& ed) {
