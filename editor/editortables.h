@@ -1,7 +1,7 @@
 #pragma once
 // What the spread editor knows without a window: its six tabs with their boxes, colours
 // and main-window positions, and the small rules the window applies (digit keys, finding
-// an entry of the rune list from a box text).
+// an entry of the rune list from a box text, the text colour of a box).
 #include "casting/twips.h"
 #include "catalogue/runetables.h"
 
@@ -45,6 +45,12 @@ const std::array<EditorTabInfo, EditorTabCount>& EditorTabs();
 
 // The first entry of the rune list (SortedRuneList) whose text is the ending of boxText, or -1.
 int EntryEndingBoxText(const QString& boxText);
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and white), by their
+// relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever stands out more from background: the colour of a box's name.
+QColor LegibleTextColor(const QColor& background);
 
 // The digit 1..6 a released key stands for (main row 49..54, keypad 97..102), or 0.
 int DigitOfKeyCode(int keyCode);

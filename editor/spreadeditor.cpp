@@ -234,6 +234,11 @@ void EditorBox::paintEvent(QPaintEvent* e) {
     LabelControl::paintEvent(e);
 }
 
+void EditorBox::setBackColor(const QColor& c) {
+    LabelControl::setBackColor(c);
+    setForeColor(LegibleTextColor(c));
+}
+
 void EditorBox::setBoxText(const QString& text) {
     text_ = text;
     setText(ToDisplayText(text));

@@ -319,6 +319,58 @@ private slots:
             true);
     }
 
+    void contrastRatios_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << Colors::Black << Colors::White << 21.0;
+        QTest::newRow("white on blue") << Colors::White << Colors::Blue << 8.59;
+        QTest::newRow("black on blue") << Colors::Black << Colors::Blue << 2.44;
+        QTest::newRow("black on red") << Colors::Black << Colors::Red << 5.25;
+        QTest::newRow("white on red") << Colors::White << Colors::Red << 4.0;
+    }
+    void contrastRatios() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QVERIFY(qAbs(ContrastRatio(text, background) - ratio) < 0.01);
+        QVERIFY(qAbs(ContrastRatio(background, text) - ratio) < 0.01);
+    }
+
+    // A picked name stands out from every box colour, selected or not: somewhere inside the
+    // border its painted letters reach a contrast of 4.5 to the box.
+    void boxNamesAreLegible_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("selected");
+        for (int t = 0; t < EditorTabCount; ++t) {
+            const QString name = EditorTabs()[t].spread;
+            QTest::newRow(qPrintable(name + " normal")) << t << false;
+            QTest::newRow(qPrintable(name + " selected")) << t << true;
+        }
+    }
+    void boxNamesAreLegible() {
+        QFETCH(int, tab);
+        QFETCH(bool, selected);
+        Edit(
+            [&](SpreadEditor& ed) {
+                ed.SetTab(tab);
+                EditorBox* box = ed.Box(tab, 0);
+                QTest::mouseClick(box, Qt::LeftButton);
+                Pick(ed, "Thurisaz (Reversed)");
+                if (!selected) QTest::mouseClick(box, Qt::LeftButton);
+                const QColor background = selected ? EditorTabs()[tab].selected : EditorTabs()[tab].normal;
+                QCOMPARE(box->backColor(), background);
+                const QImage shot = box->grab().toImage().copy(box->rect().adjusted(2, 2, -2, -2));
+                double best = 1;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        best = std::max(best, ContrastRatio(shot.pixelColor(x, y), background));
+                QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+                ed.Command2_Click();
+            },
+            true);
+    }
+
     void rectificationPicksByMouseAndKeys() {
         Edit(
             [this](SpreadEditor& ed) {
