@@ -3,6 +3,9 @@
 #include "catalogue/shared.h"
 
 #include <QFile>
+#include <Qt>
+#include <algorithm>
+#include <tuple>
 
 namespace tessivar {
 
@@ -85,6 +88,29 @@ void LoadRuneTables() {
 void FlipRuneOrientation(RuneState& state) {
     state = static_cast<RuneState>(OtherOrientation(state));
     MenuRune = state;
+}
+
+const std::array<RuneListEntry, RuneListCount>& SortedRuneList() {
+    static const std::array<RuneListEntry, RuneListCount> list = [] {
+        // A reversed state goes by its upright partner's name, with the orientation added.
+        const auto name = [](int s) {
+            return QString::fromLatin1(kRunes[IsReversed(s) ? OtherOrientation(s) : s].name);
+        };
+        std::array<RuneListEntry, RuneListCount> entries;
+        for (int s = 0; s < RuneStateCount; ++s)
+            entries[static_cast<std::size_t>(s)] = {
+                IsReversed(s) ? name(s) + QStringLiteral(" (Reversed)") : name(s), static_cast<RuneState>(s)};
+        std::sort(entries.begin(), entries.end(), [&](const RuneListEntry& a, const RuneListEntry& b) {
+            return std::make_tuple(name(a.state), IsReversed(a.state)) <
+                   std::make_tuple(name(b.state), IsReversed(b.state));
+        });
+        return entries;
+    }();
+    return list;
+}
+
+bool StepsThroughRuneList(int key, const QString& text) {
+    return key == Qt::Key_Down || key == Qt::Key_Up || (text.size() == 1 && text.front().isLetter());
 }
 
 } // namespace tessivar

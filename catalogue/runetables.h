@@ -48,4 +48,21 @@ constexpr int OtherOrientation(int s) {
 // Turns state to its other orientation and remembers the result as the popup's MenuRune.
 void FlipRuneOrientation(RuneState& state);
 
+// One entry of the rune lists the windows offer: the rune's name, followed by " (Reversed)"
+// for a reversed state, and the state it stands for.
+struct RuneListEntry {
+    QString text;    // "Algiz (Reversed)"
+    RuneState state; // the entry's item data
+};
+inline constexpr int RuneListCount = RuneStateCount;
+
+// Every state once, alphabetical by name, each reversible rune's entry followed directly
+// by its reversed entry. Built from the names above, so it needs no loaded tables.
+const std::array<RuneListEntry, RuneListCount>& SortedRuneList();
+
+// Whether a key (a Qt::Key and the text it types) steps through a rune list from the entry
+// the list rests on: Up, Down or a letter. While no entry is selected, such a key has to
+// start before the first entry, so that the first Down lands on "Algiz".
+bool StepsThroughRuneList(int key, const QString& text);
+
 } // namespace tessivar

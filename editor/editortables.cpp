@@ -2,6 +2,9 @@
 
 #include "casting/spreadpositions.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tessivar {
 
 namespace {
@@ -85,58 +88,34 @@ const std::array<EditorTabInfo, EditorTabCount>& EditorTabs() {
     return tabs;
 }
 
-const std::array<RuneListEntry, RuneListCount>& EditorRuneList() {
-    static const std::array<RuneListEntry, RuneListCount> list = {{
-        {QStringLiteral("Algiz"), 9},
-        {QStringLiteral("Algiz (Reversed)"), 31},
-        {QStringLiteral("Ansuz"), 2},
-        {QStringLiteral("Ansuz (Reversed)"), 26},
-        {QStringLiteral("Berkana"), 15},
-        {QStringLiteral("Berkana (Reversed)"), 36},
-        {QStringLiteral("Dagaz"), 21},
-        {QStringLiteral("Ehwaz"), 16},
-        {QStringLiteral("Ehwaz (Reversed)"), 37},
-        {QStringLiteral("Eihwaz"), 8},
-        {QStringLiteral("Fehu"), 10},
-        {QStringLiteral("Fehu (Reversed)"), 32},
-        {QStringLiteral("Gebo"), 1},
-        {QStringLiteral("Hagalaz"), 18},
-        {QStringLiteral("Inguz"), 7},
-        {QStringLiteral("Isa"), 22},
-        {QStringLiteral("Jera"), 12},
-        {QStringLiteral("Kano"), 13},
-        {QStringLiteral("Kano (Reversed)"), 34},
-        {QStringLiteral("Laguz"), 17},
-        {QStringLiteral("Laguz (Reversed)"), 38},
-        {QStringLiteral("Mannaz"), 0},
-        {QStringLiteral("Mannaz (Reversed)"), 25},
-        {QStringLiteral("Nauthiz"), 6},
-        {QStringLiteral("Nauthiz (Reversed)"), 30},
-        {QStringLiteral("Odin"), 24},
-        {QStringLiteral("Othila"), 3},
-        {QStringLiteral("Othila (Reversed)"), 27},
-        {QStringLiteral("Perth"), 5},
-        {QStringLiteral("Perth (Reversed)"), 29},
-        {QStringLiteral("Raido"), 19},
-        {QStringLiteral("Raido (Reversed)"), 39},
-        {QStringLiteral("Sowelu"), 23},
-        {QStringLiteral("Teiwaz"), 14},
-        {QStringLiteral("Teiwaz (Reversed)"), 35},
-        {QStringLiteral("Thurisaz"), 20},
-        {QStringLiteral("Thurisaz (Reversed)"), 40},
-        {QStringLiteral("Uruz"), 4},
-        {QStringLiteral("Uruz (Reversed)"), 28},
-        {QStringLiteral("Wunjo"), 11},
-        {QStringLiteral("Wunjo (Reversed)"), 33},
-    }};
-    return list;
-}
-
 int EntryEndingBoxText(const QString& boxText) {
-    const auto& list = EditorRuneList();
+    const auto& list = SortedRuneList();
     for (int i = 0; i < RuneListCount; ++i)
         if (boxText.endsWith(list[static_cast<std::size_t>(i)].text)) return i;
     return -1;
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, 0 for black to 1 for white.
+double Luminance(const QColor& c) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LegibleTextColor(const QColor& background) {
+    return ContrastRatio(Colors::White, background) > ContrastRatio(Colors::Black, background)
+               ? Colors::White
+               : Colors::Black;
 }
 
 int DigitOfKeyCode(int keyCode) {

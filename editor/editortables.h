@@ -1,7 +1,7 @@
 #pragma once
 // What the spread editor knows without a window: its six tabs with their boxes, colours
-// and main-window positions, the rune list with the state behind every entry, and the
-// small rules the window applies (digit keys, finding an entry from a box text).
+// and main-window positions, and the small rules the window applies (digit keys, finding
+// an entry of the rune list from a box text, the text colour of a box).
 #include "casting/twips.h"
 #include "catalogue/runetables.h"
 
@@ -43,18 +43,14 @@ struct EditorTabInfo {
 // The six tabs, 0 "&Odins Rune" to 5 "Rectificatio&n".
 const std::array<EditorTabInfo, EditorTabCount>& EditorTabs();
 
-struct RuneListEntry {
-    QString text;    // "Algiz (Reversed)"
-    RuneState state; // its item data
-};
-inline constexpr int RuneListCount = 41;
-
-// The editor's rune list: alphabetical by name, each reversible rune followed by its
-// reversed entry.
-const std::array<RuneListEntry, RuneListCount>& EditorRuneList();
-
-// The first list entry whose text is the ending of boxText, or -1.
+// The first entry of the rune list (SortedRuneList) whose text is the ending of boxText, or -1.
 int EntryEndingBoxText(const QString& boxText);
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and white), by their
+// relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever stands out more from background: the colour of a box's name.
+QColor LegibleTextColor(const QColor& background);
 
 // The digit 1..6 a released key stands for (main row 49..54, keypad 97..102), or 0.
 int DigitOfKeyCode(int keyCode);

@@ -234,6 +234,11 @@ void EditorBox::paintEvent(QPaintEvent* e) {
     LabelControl::paintEvent(e);
 }
 
+void EditorBox::setBackColor(const QColor& c) {
+    LabelControl::setBackColor(c);
+    setForeColor(LegibleTextColor(c));
+}
+
 void EditorBox::setBoxText(const QString& text) {
     text_ = text;
     setText(ToDisplayText(text));
@@ -254,6 +259,14 @@ void RuneListBox::mousePressEvent(QMouseEvent* e) {
     QListWidget::mousePressEvent(e);
     // A click on the entry already selected is a click all the same.
     if (!clickRaised_ && e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) emit click();
+}
+
+void RuneListBox::keyPressEvent(QKeyEvent* e) {
+    // With no entry selected the focus still rests on an entry, and the first arrow key or
+    // letter would start after it: start before the first entry instead.
+    if (selectedItems().isEmpty() && StepsThroughRuneList(e->key(), e->text()))
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListWidget::keyPressEvent(e);
 }
 
 void RuneListBox::keyReleaseEvent(QKeyEvent* e) {
@@ -311,7 +324,7 @@ void SpreadEditor::BuildControls() {
 
     List1 = new RuneListBox(this);
     Place(List1, 3975, 195, 1830, 3375);
-    for (const RuneListEntry& entry : EditorRuneList()) {
+    for (const RuneListEntry& entry : SortedRuneList()) {
         auto* item = new QListWidgetItem(entry.text, List1);
         item->setData(Qt::UserRole, static_cast<int>(entry.state));
     }

@@ -98,6 +98,8 @@ public:
     QString boxText() const { return text_; }
     void setBoxText(const QString& text);
     bool isEmpty() const { return text_.isEmpty(); }
+    // The box's colour, with the name on it in black or white, whichever reads better there.
+    void setBackColor(const QColor& c);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -119,6 +121,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:

@@ -2,9 +2,12 @@
 
 #include "casting/runemain.h"
 #include "casting/windows.h"
+#include "catalogue/runetables.h"
 #include "catalogue/shared.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -17,59 +20,21 @@ QFont ViewerFont(bool bold) { return SansSerifFont(bold); }
 
 } // namespace
 
-const std::array<ViewerEntry, 41>& ViewerEntries() {
-    static const std::array<ViewerEntry, 41> entries = {{
-        {"Algiz", 9},
-        {"Algiz (Reversed)", 31},
-        {"Ansuz", 2},
-        {"Ansuz (Reversed)", 26},
-        {"Berkana", 15},
-        {"Berkana (Reversed)", 36},
-        {"Dagaz", 21},
-        {"Ehwaz", 16},
-        {"Ehwaz (Reversed)", 37},
-        {"Eihwaz", 8},
-        {"Fehu", 10},
-        {"Fehu (Reversed)", 32},
-        {"Gebo", 1},
-        {"Hagalaz", 18},
-        {"Inguz", 7},
-        {"Isa", 22},
-        {"Jera", 12},
-        {"Kano", 13},
-        {"Kano (Reversed)", 34},
-        {"Laguz", 17},
-        {"Laguz (Reversed)", 38},
-        {"Mannaz", 0},
-        {"Mannaz (Reversed)", 25},
-        {"Nauthiz", 6},
-        {"Nauthiz (Reversed)", 30},
-        {"Odin", 24},
-        {"Othila", 3},
-        {"Othila (Reversed)", 27},
-        {"Perth", 5},
-        {"Perth (Reversed)", 29},
-        {"Raido", 19},
-        {"Raido (Reversed)", 39},
-        {"Sowelu", 23},
-        {"Teiwaz", 14},
-        {"Teiwaz (Reversed)", 35},
-        {"Thurisaz", 20},
-        {"Thurisaz (Reversed)", 40},
-        {"Uruz", 4},
-        {"Uruz (Reversed)", 28},
-        {"Wunjo", 11},
-        {"Wunjo (Reversed)", 33},
-    }};
-    return entries;
-}
-
 int MatchTypedRune(const QString& typed) {
     const QString lower = typed.toLower();
-    const auto& entries = ViewerEntries();
-    for (int i = 0; i < static_cast<int>(entries.size()); ++i)
-        if (QString::fromLatin1(entries[static_cast<std::size_t>(i)].text).toLower() == lower) return i;
+    const auto& list = SortedRuneList();
+    for (int i = 0; i < RuneListCount; ++i)
+        if (list[static_cast<std::size_t>(i)].text.toLower() == lower) return i;
     return -1;
+}
+
+bool RuneEntryCanGrow(int index) {
+    const auto& list = SortedRuneList();
+    if (index < 0 || index >= RuneListCount) return false;
+    const QString& text = list[static_cast<std::size_t>(index)].text;
+    for (const RuneListEntry& other : list)
+        if (other.text.size() > text.size() && other.text.startsWith(text, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 Information::Information(RuneMain* main) : QDialog(main), main_(main) {
@@ -100,8 +65,8 @@ Information::Information(RuneMain* main) : QDialog(main), main_(main) {
         pal.setColor(QPalette::Text, Qt::black);
         Combo1->setPalette(pal);
     }
-    for (const auto& e : ViewerEntries())
-        Combo1->addItem(QString::fromLatin1(e.text), e.state);
+    for (const RuneListEntry& e : SortedRuneList())
+        Combo1->addItem(e.text, static_cast<int>(e.state));
     Combo1->setMaxVisibleItems(14);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("Select a Rune"));
@@ -111,6 +76,15 @@ Information::Information(RuneMain* main) : QDialog(main), main_(main) {
     Command1->setGeometry(TwipsRect{2805, 480, 690, 300}.toPixels());
     Command1->setAutoDefault(false);
 
+    // In the open list, an entry reached by a key is chosen at once, as a click would choose
+    // it; the pointer passing over the entries only highlights them.
+    Combo1->view()->installEventFilter(this);
+    Combo1->view()->viewport()->installEventFilter(this);
+    connect(Combo1, &QComboBox::highlighted, this, [this](int index) {
+        if (!keyInList_) return;
+        Combo1->setCurrentIndex(index);
+        Combo1_Click(index);
+    });
     connect(Combo1, &QComboBox::activated, this, &Information::Combo1_Click);
     connect(Combo1, &QComboBox::editTextChanged, this, &Information::Combo1_Change);
     connect(Command1, &QPushButton::clicked, this, &Information::Command1_Click);
@@ -143,11 +117,15 @@ void Information::Combo1_Change(const QString& text) {
     TypedName = text.toLower();
     const int i = MatchTypedRune(text);
     if (i < 0) return;
-    // Setting the entry's own letters changes the text once more; that change finds the
-    // same entry and shows the same reading.
-    Combo1->setEditText(Combo1->itemText(i));
+    // The found entry becomes the box's current one, so that Down goes on from it. Its own
+    // letters change the text once more; that change finds the same entry and shows the
+    // same reading.
+    Combo1->setCurrentIndex(i);
     ShowEntry(i);
-    if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
+    // A name that no longer entry begins with is selected, so that the next key starts a new
+    // name; otherwise the caret stays at the end, and "fehu" goes on to "fehu (reversed)".
+    if (!RuneEntryCanGrow(i))
+        if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
 }
 
 void Information::Command1_Click() {
@@ -166,6 +144,23 @@ void Information::Form_Unload() {
     main_->RestoreSpread();
     main_->ResetPositionLabels();
     main_->HideReadingPanel();
+}
+
+bool Information::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* view = Combo1->view();
+    if (watched == view || watched == view->viewport()) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            keyInList_ = true;
+            // With no entry selected the highlight still rests on the first entry; the
+            // first Down has to land on it rather than step past it.
+            if (!view->selectionModel()->hasSelection() && StepsThroughRuneList(key->key(), key->text()))
+                view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseMove) {
+            keyInList_ = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Information::paintEvent(QPaintEvent* e) {

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPixmap>
-#include <array>
 
 class QComboBox;
 class QPushButton;
@@ -14,15 +13,12 @@ namespace tessivar {
 
 class RuneMain;
 
-// The viewer's list: each entry's text and the rune state it stands for, in the order the
-// sorted box shows them.
-struct ViewerEntry {
-    const char* text;
-    int state;
-};
-const std::array<ViewerEntry, 41>& ViewerEntries();
-// The first entry whose text equals the typed text whole, letters of either case; -1 when none.
+// The first entry of the rune list (SortedRuneList) whose text equals the typed text whole,
+// letters of either case; -1 when none.
 int MatchTypedRune(const QString& typed);
+// True when a longer entry begins with the text of entry index, so that typing can go on
+// from it to that entry.
+bool RuneEntryCanGrow(int index);
 
 class Information : public QDialog {
     Q_OBJECT
@@ -48,10 +44,13 @@ public:
     QString TypedName;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void ShowEntry(int index);
+    // True while a key pressed in the open list is handled.
+    bool keyInList_ = false;
     RuneMain* main_;
     QPixmap background_;
     bool unloaded_ = false;

@@ -99,18 +99,62 @@ private slots:
         f.messages.clear();
     }
 
-    void runeListFollowsTheCatalogue() {
-        QSet<int> states;
-        const auto& list = EditorRuneList();
-        for (const RuneListEntry& e : list) {
-            states << e.state;
-            const QString name = RuneNames[e.state];
-            QCOMPARE(e.text, IsReversed(e.state) ? name + QStringLiteral(" (Reversed)") : name);
-        }
-        QCOMPARE(states.size(), RuneListCount);
+    // The rune list both windows offer, entry by entry: text, place and item data.
+    void runeListFromTheCatalogue_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+        QTest::newRow("0") << 0 << "Algiz" << 9;
+        QTest::newRow("1") << 1 << "Algiz (Reversed)" << 31;
+        QTest::newRow("2") << 2 << "Ansuz" << 2;
+        QTest::newRow("3") << 3 << "Ansuz (Reversed)" << 26;
+        QTest::newRow("4") << 4 << "Berkana" << 15;
+        QTest::newRow("5") << 5 << "Berkana (Reversed)" << 36;
+        QTest::newRow("6") << 6 << "Dagaz" << 21;
+        QTest::newRow("7") << 7 << "Ehwaz" << 16;
+        QTest::newRow("8") << 8 << "Ehwaz (Reversed)" << 37;
+        QTest::newRow("9") << 9 << "Eihwaz" << 8;
+        QTest::newRow("10") << 10 << "Fehu" << 10;
+        QTest::newRow("11") << 11 << "Fehu (Reversed)" << 32;
+        QTest::newRow("12") << 12 << "Gebo" << 1;
+        QTest::newRow("13") << 13 << "Hagalaz" << 18;
+        QTest::newRow("14") << 14 << "Inguz" << 7;
+        QTest::newRow("15") << 15 << "Isa" << 22;
+        QTest::newRow("16") << 16 << "Jera" << 12;
+        QTest::newRow("17") << 17 << "Kano" << 13;
+        QTest::newRow("18") << 18 << "Kano (Reversed)" << 34;
+        QTest::newRow("19") << 19 << "Laguz" << 17;
+        QTest::newRow("20") << 20 << "Laguz (Reversed)" << 38;
+        QTest::newRow("21") << 21 << "Mannaz" << 0;
+        QTest::newRow("22") << 22 << "Mannaz (Reversed)" << 25;
+        QTest::newRow("23") << 23 << "Nauthiz" << 6;
+        QTest::newRow("24") << 24 << "Nauthiz (Reversed)" << 30;
+        QTest::newRow("25") << 25 << "Odin" << 24;
+        QTest::newRow("26") << 26 << "Othila" << 3;
+        QTest::newRow("27") << 27 << "Othila (Reversed)" << 27;
+        QTest::newRow("28") << 28 << "Perth" << 5;
+        QTest::newRow("29") << 29 << "Perth (Reversed)" << 29;
+        QTest::newRow("30") << 30 << "Raido" << 19;
+        QTest::newRow("31") << 31 << "Raido (Reversed)" << 39;
+        QTest::newRow("32") << 32 << "Sowelu" << 23;
+        QTest::newRow("33") << 33 << "Teiwaz" << 14;
+        QTest::newRow("34") << 34 << "Teiwaz (Reversed)" << 35;
+        QTest::newRow("35") << 35 << "Thurisaz" << 20;
+        QTest::newRow("36") << 36 << "Thurisaz (Reversed)" << 40;
+        QTest::newRow("37") << 37 << "Uruz" << 4;
+        QTest::newRow("38") << 38 << "Uruz (Reversed)" << 28;
+        QTest::newRow("39") << 39 << "Wunjo" << 11;
+        QTest::newRow("40") << 40 << "Wunjo (Reversed)" << 33;
+    }
+    void runeListFromTheCatalogue() {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        const RuneListEntry& entry = SortedRuneList()[index];
+        QCOMPARE(entry.text, text);
+        QCOMPARE(int(entry.state), state);
         // A box text leads back to exactly the entry that was picked.
-        for (int i = 0; i < RuneListCount; ++i)
-            QCOMPARE(EntryEndingBoxText(CrLf + list[i].text), i);
+        QCOMPARE(EntryEndingBoxText(CrLf + text), index);
     }
 
     void openingAndDesign() {
@@ -123,7 +167,11 @@ private slots:
             QCOMPARE(ed.size(), QSize(TwipsToPixels(5910), TwipsToPixels(6735)));
             QCOMPARE(ed.Left(), RuneMain::ScreenWidth() - ed.Width() - 180);
             QCOMPARE(ed.frameGeometry().y(), TwipsToPixels((RuneMain::ScreenHeight() - ed.Height()) / 2));
-            QCOMPARE(ed.List1->count(), 41);
+            QCOMPARE(ed.List1->count(), RuneListCount);
+            for (int i = 0; i < RuneListCount; ++i) {
+                QCOMPARE(ed.List1->item(i)->text(), SortedRuneList()[i].text);
+                QCOMPARE(ed.ItemData(i), int(SortedRuneList()[i].state));
+            }
             QCOMPARE(ed.ListIndex(), -1);
             QCOMPARE(ed.Command3->text(), QStringLiteral("Reset "));
             for (auto* b : {ed.Command1, ed.Command2, ed.Command3})
@@ -242,6 +290,85 @@ private slots:
             QVERIFY(ed.IsSelected(0, 0)); // the box stays selected for the next pick
             ed.Command2_Click();
         });
+    }
+
+    // With no entry selected, the first key in the list starts before the first entry.
+    void firstKeyWithNothingSelected_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Down") << int(Qt::Key_Down) << "Algiz";
+        QTest::newRow("Up") << int(Qt::Key_Up) << "Algiz";
+        QTest::newRow("first letter A") << int(Qt::Key_A) << "Algiz";
+        QTest::newRow("first letter F") << int(Qt::Key_F) << "Fehu";
+    }
+    void firstKeyWithNothingSelected() {
+        QFETCH(int, key);
+        QFETCH(QString, entry);
+        Edit(
+            [&](SpreadEditor& ed) {
+                QVERIFY(QTest::qWaitForWindowActive(&ed));
+                QTest::mouseClick(ed.Box(0, 0), Qt::LeftButton);
+                QCOMPARE(ed.focusWidget(), ed.List1);
+                QCOMPARE(ed.ListIndex(), -1);
+                QTest::keyClick(ed.List1, Qt::Key(key));
+                QCOMPARE(ed.ListIndex(), RowOf(ed, entry));
+                QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + entry);
+                QCOMPARE(SpreadRune[0], SortedRuneList()[RowOf(ed, entry)].state);
+                ed.Command2_Click();
+            },
+            true);
+    }
+
+    void contrastRatios_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << Colors::Black << Colors::White << 21.0;
+        QTest::newRow("white on blue") << Colors::White << Colors::Blue << 8.59;
+        QTest::newRow("black on blue") << Colors::Black << Colors::Blue << 2.44;
+        QTest::newRow("black on red") << Colors::Black << Colors::Red << 5.25;
+        QTest::newRow("white on red") << Colors::White << Colors::Red << 4.0;
+    }
+    void contrastRatios() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QVERIFY(qAbs(ContrastRatio(text, background) - ratio) < 0.01);
+        QVERIFY(qAbs(ContrastRatio(background, text) - ratio) < 0.01);
+    }
+
+    // A picked name stands out from every box colour, selected or not: somewhere inside the
+    // border its painted letters reach a contrast of 4.5 to the box.
+    void boxNamesAreLegible_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("selected");
+        for (int t = 0; t < EditorTabCount; ++t) {
+            const QString name = EditorTabs()[t].spread;
+            QTest::newRow(qPrintable(name + " normal")) << t << false;
+            QTest::newRow(qPrintable(name + " selected")) << t << true;
+        }
+    }
+    void boxNamesAreLegible() {
+        QFETCH(int, tab);
+        QFETCH(bool, selected);
+        Edit(
+            [&](SpreadEditor& ed) {
+                ed.SetTab(tab);
+                EditorBox* box = ed.Box(tab, 0);
+                QTest::mouseClick(box, Qt::LeftButton);
+                Pick(ed, "Thurisaz (Reversed)");
+                if (!selected) QTest::mouseClick(box, Qt::LeftButton);
+                const QColor background = selected ? EditorTabs()[tab].selected : EditorTabs()[tab].normal;
+                QCOMPARE(box->backColor(), background);
+                const QImage shot = box->grab().toImage().copy(box->rect().adjusted(2, 2, -2, -2));
+                double best = 1;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        best = std::max(best, ContrastRatio(shot.pixelColor(x, y), background));
+                QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+                ed.Command2_Click();
+            },
+            true);
     }
 
     void rectificationPicksByMouseAndKeys() {

@@ -3,6 +3,7 @@
 #include "mainwindow_fixture.h"
 #include "preferences/information.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,8 +18,9 @@ class TestViewer : public QObject {
     MainWindowFixture fx;
     RuneMain* mw = nullptr;
 
-    void withViewer(const std::function<void(Information&)>& steps) {
-        QVERIFY(tessivar::testing::WithModal<Information>(*mw, QStringLiteral("mnuView"), steps));
+    // Opens the viewer from the File menu; on screen first when the steps need a real popup.
+    void withViewer(const std::function<void(Information&)>& steps, bool exposed = false) {
+        QVERIFY(tessivar::testing::WithModal<Information>(*mw, QStringLiteral("mnuView"), steps, exposed));
     }
 
     void cast(const QString& spread) {
@@ -46,19 +48,16 @@ private slots:
     }
     void cleanup() { fx.window.reset(); }
 
-    void fixedSortedList() {
-        const auto& entries = ViewerEntries();
-        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
-            QVERIFY(QString::fromLatin1(entries[i].text) < QString::fromLatin1(entries[i + 1].text));
-        // Each state once, named as the rune tables name it.
-        QSet<int> states;
-        for (const auto& e : entries) {
-            states.insert(e.state);
-            const QString name =
-                RuneNames[e.state] + (IsReversed(e.state) ? QStringLiteral(" (Reversed)") : QString());
-            QCOMPARE(QString::fromLatin1(e.text), name);
-        }
-        QCOMPARE(states.size(), 41);
+    void listIsTheSortedRuneList() {
+        withViewer([&](Information& v) {
+            const auto& list = SortedRuneList();
+            QCOMPARE(v.Combo1->count(), RuneListCount);
+            for (int i = 0; i < RuneListCount; ++i) {
+                QCOMPARE(v.Combo1->itemText(i), list[i].text);
+                QCOMPARE(v.Combo1->itemData(i).toInt(), int(list[i].state));
+            }
+            v.Command1->click();
+        });
     }
 
     void overACastRunicCross_data() {
@@ -139,18 +138,119 @@ private slots:
         withViewer([&](Information& v) {
             QLineEdit* edit = v.Combo1->lineEdit();
             edit->selectAll();
-            QTest::keyClicks(edit, QStringLiteral("ur"));
-            QCOMPARE(v.Combo1->currentText(), QStringLiteral("ur"));
+            QTest::keyClicks(edit, QStringLiteral("i"));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("i"));
             QVERIFY(!RuneMain::Shown(mw->imgRune1));
-            QTest::keyClicks(edit, QStringLiteral("uz"));
-            QCOMPARE(v.Combo1->currentText(), QStringLiteral("Uruz"));
-            verifyShows(4);
-            // The found name is selected, so the next key starts a new name.
-            QTest::keyClicks(edit, QStringLiteral("isa"));
+            QTest::keyClicks(edit, QStringLiteral("sa"));
             QCOMPARE(v.Combo1->currentText(), QStringLiteral("Isa"));
             verifyShows(22);
+            // No longer name begins with Isa: the found name is selected, so the next key
+            // starts a new name.
+            QTest::keyClicks(edit, QStringLiteral("uruz"));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("Uruz"));
+            verifyShows(4);
+            // Uruz can still grow into its reversed entry, so typing goes on.
+            QVERIFY(edit->selectedText().isEmpty());
+            QTest::keyClicks(edit, QStringLiteral(" (reversed)"));
+            QCOMPARE(v.Combo1->currentText(), QStringLiteral("Uruz (Reversed)"));
+            verifyShows(28);
             v.Command1->click();
         });
+    }
+
+    void typedKeyByKey_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("state"); // -1: nothing new shown
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("lower case reversed") << "fehu (reversed)" << 32 << "Fehu (Reversed)" << true;
+        QTest::newRow("capitals") << "ODIN" << 24 << "Odin" << true;
+        QTest::newRow("a name no longer one begins with") << "Isa" << 22 << "Isa" << true;
+        QTest::newRow("a name that goes on") << "fehu" << 10 << "Fehu" << false;
+        QTest::newRow("first letters only") << "feh" << -1 << "feh" << false;
+    }
+    void typedKeyByKey() {
+        QFETCH(QString, typed);
+        QFETCH(int, state);
+        QFETCH(QString, boxText);
+        QFETCH(bool, selected);
+        withViewer([&](Information& v) {
+            QLineEdit* edit = v.Combo1->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(v.Combo1->currentText(), boxText);
+            QCOMPARE(edit->selectedText(), selected ? boxText : QString());
+            if (state < 0) {
+                QVERIFY(!RuneMain::Shown(mw->imgRune1));
+                QCOMPARE(v.Combo1->currentIndex(), -1);
+            } else {
+                verifyShows(state);
+                // The found name is the box's current entry too.
+                QCOMPARE(v.Combo1->itemData(v.Combo1->currentIndex()).toInt(), state);
+            }
+            v.Command1->click();
+        });
+    }
+
+    // Down after a typed name goes on from that name, in the closed box and in the open list.
+    void downAfterATypedName_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed box") << false;
+        QTest::newRow("open list") << true;
+    }
+    void downAfterATypedName() {
+        QFETCH(bool, open);
+        withViewer(
+            [&](Information& v) {
+                v.Combo1->setFocus();
+                QLineEdit* edit = v.Combo1->lineEdit();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("Fehu"));
+                verifyShows(10);
+                QWidget* receiver = v.Combo1;
+                if (open) {
+                    QTest::keyClick(v.Combo1, Qt::Key_F4);
+                    QTRY_VERIFY(v.Combo1->view()->isVisible());
+                    receiver = v.Combo1->view();
+                }
+                QTest::keyClick(receiver, Qt::Key_Down);
+                verifyShows(32);
+                QCOMPARE(v.Combo1->currentText(), QStringLiteral("Fehu (Reversed)"));
+                v.Combo1->hidePopup();
+                v.Command1->click();
+            },
+            true);
+    }
+
+    // In the open list each entry an arrow key reaches is shown at once; the pointer passing
+    // over the entries only highlights them.
+    void arrowKeysInTheOpenList() {
+        withViewer(
+            [&](Information& v) {
+                v.Combo1->setFocus();
+                QTest::keyClick(v.Combo1, Qt::Key_Down, Qt::AltModifier);
+                QAbstractItemView* view = v.Combo1->view();
+                QTRY_VERIFY(view->isVisible());
+                QVERIFY(!RuneMain::Shown(mw->imgRune1));
+                QTest::keyClick(view, Qt::Key_Down); // the first entry, nothing skipped
+                verifyShows(9);
+                QTest::keyClick(view, Qt::Key_Down);
+                verifyShows(31);
+                QTest::keyClick(view, Qt::Key_Down);
+                verifyShows(2);
+                QTest::keyClick(view, Qt::Key_Up);
+                verifyShows(31);
+                QCOMPARE(v.Combo1->currentText(), QStringLiteral("Algiz (Reversed)"));
+                const QRect gebo = view->visualRect(view->model()->index(12, 0));
+                QTest::mouseMove(view->viewport(), gebo.center());
+                verifyShows(31);
+                // Enter takes the highlighted entry.
+                QTest::keyClick(view, Qt::Key_Return);
+                QTRY_VERIFY(!view->isVisible());
+                verifyShows(1);
+                v.Command1->click();
+            },
+            true);
     }
 
     void arrowKeysStepThroughTheList() {
