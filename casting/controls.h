@@ -3,6 +3,7 @@
 // twips, reports pointer moves and releases with the button number the handlers expect
 // (1 left, 2 right, 4 middle) and takes its own pointer events, so that an event goes to
 // the topmost shown control only and never on to the window beneath it.
+#include "casting/contrast.h"
 #include "casting/twips.h"
 
 #include <QFont>
@@ -126,8 +127,6 @@ inline QFont SansSerifFont(bool bold = false, double points = 8.25) {
 // wait for the font system.
 void PrepareFonts();
 
-// The contrast ratio of two colours (1 to 21), from their relative luminance.
-double ContrastRatio(const QColor& a, const QColor& b);
 // The night sky behind the main window's spread, as an average colour.
 inline const QColor NightSkyColor(7, 11, 32);
 // The glow a label shows behind a text of this colour over the night sky; invalid for none.

@@ -46,12 +46,6 @@ const std::array<EditorTabInfo, EditorTabCount>& EditorTabs();
 // The first entry of the rune list (SortedRuneList) whose text is the ending of boxText, or -1.
 int EntryEndingBoxText(const QString& boxText);
 
-// The contrast ratio of two colours, from 1 (the same) to 21 (black and white), by their
-// relative luminance.
-double ContrastRatio(const QColor& a, const QColor& b);
-// Black or white, whichever stands out more from background: the colour of a box's name.
-QColor LegibleTextColor(const QColor& background);
-
 // The digit 1..6 a released key stands for (main row 49..54, keypad 97..102), or 0.
 int DigitOfKeyCode(int keyCode);
 

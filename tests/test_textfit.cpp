@@ -236,12 +236,15 @@ private slots:
         page.lblInt1.caption = RuneInterpretations[state];
         for (const PageLabel* label : page.Labels()) {
             if (label == &page.lblPrintSummary) continue;
-            const QFontMetricsF metrics(label->font());
+            QTextLayout layout;
+            const double height = label->layOut(layout);
             const TwipsRect r = label->rect();
-            const QRectF needs = metrics.boundingRect(QRectF(r.left, r.top, r.width, r.height), label->textFlags(),
-                                                      Shown(label->caption));
-            QVERIFY2(QRectF(r.left, r.top, r.width, r.height).contains(needs),
-                     qPrintable(label->name + QStringLiteral(" overflows its place")));
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QRectF line = layout.lineAt(i).naturalTextRect();
+                QVERIFY2(line.left() >= 0 && line.right() <= r.width,
+                         qPrintable(label->name + QStringLiteral(" is wider than its place")));
+            }
+            QVERIFY2(height <= r.height, qPrintable(label->name + QStringLiteral(" is taller than its place")));
             QVERIFY2(r.top + r.height <= PrnSpread::PageHeight && r.left + r.width <= PrnSpread::PageWidth,
                      qPrintable(label->name + QStringLiteral(" runs off the page")));
         }
