@@ -7,8 +7,17 @@
 #include "casting/version.h"
 #include "mainwindow_fixture.h"
 #include "records/prnspread.h"
+#include "records/printsummary.h"
+#include "records/runedescript.h"
+#include "editor/editortables.h"
+#include "editor/spreadeditor.h"
+#include "preferences/helpinfo.h"
+#include "preferences/information.h"
+#include "preferences/settingswindow.h"
+#include "catalogue/picturestyles.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +64,27 @@ QString ButtonOverflow(const QAbstractButton* button) {
         .arg(needs.height())
         .arg(button->width())
         .arg(button->height());
+}
+
+// Every label and button of a window with the text it carries now.
+QStringList WindowOverflows(QWidget* window, const QStringList& skip = {}) {
+    QStringList out;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || skip.contains(label->objectName()) || label->pixmap().toImage().width() > 0)
+            continue;
+        const QString o = LabelOverflow(label, label->text());
+        if (!o.isEmpty()) out << label->objectName() + QStringLiteral(" \"") + label->text().left(30) + QStringLiteral("\" ") + o;
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || !button->objectName().startsWith(QLatin1String("C"))) continue;
+        QString o;
+        if (qobject_cast<QPushButton*>(button))
+            o = ButtonOverflow(button);
+        else if (button->sizeHint().width() > button->width())
+            o = QStringLiteral("needs %1 px of %2").arg(button->sizeHint().width()).arg(button->width());
+        if (!o.isEmpty()) out << button->objectName() + QStringLiteral(" \"") + button->text() + QStringLiteral("\" ") + o;
+    }
+    return out;
 }
 
 // Lays a text box's text out at the box's size and checks each stored line: a line broken by
@@ -219,6 +249,75 @@ private slots:
         }
         QCOMPARE(splash->Label5->text(), QStringLiteral("Loading Rune Interpretations"));
         delete splash;
+    }
+
+    // The dialogs, each opened from its menu item as a user opens it.
+    void saveAndPrintDialogs() {
+        w->Command1_Click(); // a spread to save and print
+        QStringList overflows;
+        QVERIFY(tessivar::testing::WithModal<RuneDescript>(*w, QStringLiteral("mnuSave"), [&](RuneDescript& d) {
+            overflows << WindowOverflows(&d);
+        }));
+        QVERIFY(tessivar::testing::WithModal<PrintSummary>(*w, QStringLiteral("mnuPrint"), [&](PrintSummary& d) {
+            overflows << WindowOverflows(&d);
+        }));
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
+    }
+
+    // The spread editor: its captions and buttons, every hint, and every rune's name in a box.
+    void spreadEditor() {
+        QStringList overflows;
+        QVERIFY(tessivar::testing::WithModal<SpreadEditor>(*w, QStringLiteral("mnuSpreadEditor"), [&](SpreadEditor& e) {
+            overflows << WindowOverflows(&e);
+            for (const QString* hint : {&EditorHints::TabControl, &EditorHints::Ok, &EditorHints::Cancel,
+                                        &EditorHints::Reset, &EditorHints::Remember}) {
+                const QString o = LabelOverflow(e.EditInstructions, *hint);
+                if (!o.isEmpty()) overflows << QStringLiteral("hint \"%1\" %2").arg(hint->left(30), o);
+            }
+            auto* box = e.findChild<EditorBox*>(QStringLiteral("lblOdinEdit"));
+            QVERIFY(box);
+            for (const auto& entry : SortedRuneList()) {
+                const QString o = LabelOverflow(box, QStringLiteral("\r\n") + entry.text);
+                if (!o.isEmpty()) overflows << entry.text + QLatin1Char(' ') + o;
+            }
+            e.Command2->click();
+        }));
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
+    }
+
+    // The preferences window: captions, buttons, every hint and every style's name.
+    void preferences() {
+        QStringList overflows;
+        QVERIFY(tessivar::testing::WithModal<Settings>(*w, QStringLiteral("mnuSettings"), [&](Settings& s) {
+            overflows << WindowOverflows(&s, {QStringLiteral("Label4")}); // the folder's path is the user's
+            for (const QString* hint : {&Settings::HintLabel1, &Settings::HintDir1, &Settings::HintPicture1,
+                                        &Settings::HintOK, &Settings::HintCancel, &Settings::HintApply,
+                                        &Settings::HintRestore, &Settings::HintLoad}) {
+                const QString o = LabelOverflow(s.Label3, *hint);
+                if (!o.isEmpty()) overflows << QStringLiteral("hint \"%1\" %2").arg(hint->left(30), o);
+            }
+            for (const StyleName& style : StyleNames) {
+                const QString o = LabelOverflow(s.Label5, QString::fromLatin1(style.name));
+                if (!o.isEmpty()) overflows << QString::fromLatin1(style.name) + QLatin1Char(' ') + o;
+            }
+            s.Command2->click();
+        }));
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
+    }
+
+    // The rune viewer and the about window.
+    void viewerAndAbout() {
+        QStringList overflows;
+        QVERIFY(tessivar::testing::WithModal<Information>(*w, QStringLiteral("mnuView"), [&](Information& v) {
+            overflows << WindowOverflows(&v);
+            v.close();
+        }));
+        HelpInfo about;
+        about.Form_Load();
+        overflows << WindowOverflows(&about);
+        about.Command1->click();
+        w->show();
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
     }
 
     // The printed page: every reading and the texts around it fit the page.
