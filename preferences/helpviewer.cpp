@@ -191,12 +191,8 @@ void HelpViewer::markContents(const QUrl& url) {
 
 QStringList HelpFileCandidates() {
     const QString folder = RuneMain::ProgramFolder();
-    QStringList paths{QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
-                      QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))};
-#ifdef TESSIVAR_SOURCE_DATA
-    paths << QDir(QStringLiteral(TESSIVAR_SOURCE_DATA)).filePath(QStringLiteral("Tessivar.chm"));
-#endif
-    return paths;
+    return {QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
+            QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))};
 }
 
 QString HelpFilePath() {

@@ -13,10 +13,11 @@ using tessivar::testing::MainWindowFixture;
 
 namespace {
 
+const QString SourceFolder = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
+
 // The help file of the source tree, beside this test's folder.
 QString SourceHelpFile() {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath())
-        .filePath(QStringLiteral("../data/Tessivar.chm"));
+    return QDir(SourceFolder).filePath(QStringLiteral("../data/Tessivar.chm"));
 }
 
 int ViewerWindows() {
@@ -66,7 +67,7 @@ private slots:
 
     void readsTheProgramsHelpFile() {
         const QString path = SourceHelpFile();
-        if (!QFileInfo::exists(path)) QSKIP("data/Tessivar.chm is not there yet");
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         ChmFile chm(path);
         QVERIFY(chm.isOpen());
         QCOMPARE(chm.defaultTopic(), QStringLiteral("/index.htm"));
@@ -85,11 +86,10 @@ private slots:
     }
 
     void viewerOpensAtTheDefaultTopic() {
-        const QString path = SourceHelpFile();
-        if (!QFileInfo::exists(path)) QSKIP("data/Tessivar.chm is not there yet");
         MainWindowFixture fx;
         RuneMain& mw = fx.make();
-        QVERIFY(!HelpFilePath().isEmpty());
+        // The build keeps a copy beside the program, where the program looks first.
+        QCOMPARE(HelpFilePath(), QDir(RuneMain::ProgramFolder()).filePath(QStringLiteral("Tessivar.chm")));
         mw.Item(QStringLiteral("mnuContents"))->trigger();
         HelpViewer* viewer = OpenHelpViewer();
         QVERIFY(viewer);
@@ -131,6 +131,16 @@ private slots:
         QCOMPARE(ViewerWindows(), 0);
         QVERIFY(fx.messages.isEmpty());
     }
+
+    // Only the program's folder and its installed data folder are searched, never a folder
+    // named at build time.
+    void looksOnlyBesideTheProgram() {
+        const QString folder = RuneMain::ProgramFolder();
+        QCOMPARE(HelpFileCandidates(),
+                 QStringList({QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
+                              QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))}));
+    }
+
 };
 
 QTEST_MAIN(TestHelp)
