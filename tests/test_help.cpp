@@ -20,6 +20,23 @@ QString SourceHelpFile() {
     return QDir(SourceFolder).filePath(QStringLiteral("../data/Tessivar.chm"));
 }
 
+// Damaged help files that once brought the program down, kept with the fuzzer's seeds.
+QStringList DamagedHelpFiles() {
+    QDir dir(QDir(SourceFolder).filePath(QStringLiteral("../fuzz/helpfile")));
+    QStringList paths;
+    for (const QString& name : dir.entryList({QStringLiteral("*.chm")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+// The viewer on show, opened as a user opens it, from Help > Contents.
+HelpViewer* OpenFromMenu(RuneMain& mw) {
+    mw.Item(QStringLiteral("mnuContents"))->trigger();
+    HelpViewer* viewer = OpenHelpViewer();
+    if (viewer && !QTest::qWaitForWindowActive(viewer)) return nullptr;
+    return viewer;
+}
+
 int ViewerWindows() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -139,6 +156,52 @@ private slots:
         QCOMPARE(HelpFileCandidates(),
                  QStringList({QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
                               QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))}));
+    }
+
+    // A damaged file is read as no file at all: nothing to show, no window, no message, and
+    // the program goes on.
+    void damagedFileShowsNothing_data() {
+        QTest::addColumn<QString>("path");
+        QVERIFY(!DamagedHelpFiles().isEmpty());
+        for (const QString& path : DamagedHelpFiles())
+            QTest::newRow(qPrintable(QFileInfo(path).completeBaseName())) << path;
+    }
+    void damagedFileShowsNothing() {
+        QFETCH(QString, path);
+        ChmFile chm(path);
+        QVERIFY(!chm.isOpen());
+        QVERIFY(!chm.object(QStringLiteral("/index.htm")));
+        QVERIFY(!chm.object(QStringLiteral("/#SYSTEM")));
+        MainWindowFixture fx;
+        RuneMain& mw = fx.make();
+        QVERIFY(!ShowHelpFileAt(path));
+        QCOMPARE(ViewerWindows(), 0);
+        QVERIFY(fx.messages.isEmpty());
+        // The sound file still opens afterwards.
+        QVERIFY(OpenFromMenu(mw));
+        QCOMPARE(ViewerWindows(), 1);
+    }
+
+    // What the reading process hands back is taken whole or not at all.
+    void garbledStreamIsNoHelp_data() {
+        QTest::addColumn<QByteArray>("stream");
+        const QByteArray good = EncodeHelpObjects({{"/index.htm", "<html>"}, {"/styles.css", "p {}"}});
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << good.left(good.size() - 1);
+        QTest::newRow("trailing bytes") << good + "x";
+        QTest::newRow("wrong count") << good.left(good.size() - 4) + QByteArray("\x03\0\0\0", 4);
+        QTest::newRow("same page twice") << EncodeHelpObjects({{"/index.htm", "a"}, {"/INDEX.htm", "b"}});
+        QTest::newRow("relative name") << EncodeHelpObjects({{"index.htm", "<html>"}});
+        QTest::newRow("page past the end") << QByteArray("TSVHELP1E\x0a\0\0\0/index.htm\x64\0\0\0<html>", 33);
+        QTest::newRow("page too large") << QByteArray("TSVHELP1E\x0a\0\0\0/index.htm\xff\xff\xff\x7f", 27);
+        QTest::newRow("other magic") << QByteArray(good).replace("TSVHELP1", "TSVHELP2");
+    }
+    void garbledStreamIsNoHelp() {
+        QFETCH(QByteArray, stream);
+        QVERIFY(!DecodeHelpObjects(stream));
+        const auto good = DecodeHelpObjects(EncodeHelpObjects({{"/Index.htm", "<html>"}}));
+        QVERIFY(good);
+        QCOMPARE(good->value("/index.htm"), QByteArray("<html>"));
     }
 
 };

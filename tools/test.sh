@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and its tests into build/ and runs every test;
-# runs the spread file reader under libFuzzer for a minute; then builds the tests again with
-# AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs them there too.
+# runs the spread file and help file readers under libFuzzer for a minute each; then builds
+# the tests again with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
+# runs them there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -25,6 +26,20 @@ if ! ./build-fuzz/fuzz/fuzz_spreadfile -max_total_time="${TESSIVAR_FUZZ_SECONDS:
   exit 1
 fi
 grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log
+rm -rf "$corpus"
+
+# The help file reader under libFuzzer for a minute, seeded with the program's help file and
+# the damaged files that once brought the program down; a crash, a leak or a hang fails the
+# run.
+corpus=$(mktemp -d)
+cp data/Tessivar.chm fuzz/helpfile/* "$corpus"/
+if ! ./build-fuzz/fuzz/fuzz_helpfile -max_total_time="${TESSIVAR_FUZZ_SECONDS:-60}" -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ "$corpus" > build-fuzz/fuzz_helpfile.log 2>&1; then
+  tail -n 60 build-fuzz/fuzz_helpfile.log
+  echo "The help file reader failed under the fuzzer; the input is in build-fuzz/."
+  exit 1
+fi
+grep -E '^Done [0-9]+ runs' build-fuzz/fuzz_helpfile.log
 rm -rf "$corpus"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSIVAR_SANITIZE=ON
