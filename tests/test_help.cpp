@@ -3,8 +3,10 @@
 #include "preferences/chmfile.h"
 #include "preferences/helpviewer.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -29,6 +31,23 @@ QStringList DamagedHelpFiles() {
     return paths;
 }
 
+// Where a link of the page on show is drawn, in the page view's viewport.
+QPoint LinkPoint(QTextBrowser* page, const QString& href) {
+    QTextDocument* doc = page->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.charFormat().isAnchor() || f.charFormat().anchorHref() != href) continue;
+            QTextCursor c(doc);
+            c.setPosition(f.position() + f.length() / 2);
+            page->setTextCursor(c);
+            page->ensureCursorVisible();
+            return page->cursorRect(c).center() + QPoint(1, 0);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
 // The viewer on show, opened as a user opens it, from Help > Contents.
 HelpViewer* OpenFromMenu(RuneMain& mw) {
     mw.Item(QStringLiteral("mnuContents"))->trigger();
@@ -36,6 +55,19 @@ HelpViewer* OpenFromMenu(RuneMain& mw) {
     if (viewer && !QTest::qWaitForWindowActive(viewer)) return nullptr;
     return viewer;
 }
+
+// Records the addresses handed to the desktop.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+const QStringList RecordedSchemes = {
+    QStringLiteral("http"),       QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("mailto"),
+    QStringLiteral("javascript"), QStringLiteral("ftp"),   QStringLiteral("data"), QStringLiteral("smb")};
 
 int ViewerWindows() {
     int n = 0;
@@ -204,6 +236,102 @@ private slots:
         QCOMPARE(good->value("/index.htm"), QByteArray("<html>"));
     }
 
+    // Esc and Ctrl+W close the viewer, whichever of its parts has the keyboard.
+    void closesFromTheKeyboard_data() {
+        QTest::addColumn<bool>("onContents");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc on the page") << false << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W on the page") << false << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("Esc on the contents") << true << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W on the contents") << true << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void closesFromTheKeyboard() {
+        QFETCH(bool, onContents);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainWindowFixture fx;
+        RuneMain& mw = fx.make();
+        QPointer<HelpViewer> viewer = OpenFromMenu(mw);
+        QVERIFY(viewer);
+        QWidget* target = onContents ? static_cast<QWidget*>(viewer->contents()) : viewer->browser();
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!viewer);
+        QCOMPARE(ViewerWindows(), 0);
+        QVERIFY(!OpenHelpViewer());
+    }
+
+    // A link in a page that opens a topic marks that topic in the contents, not the book
+    // that opens on the same page.
+    void linkMarksItsTopic_data() {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("first topic of a book") << "casting.htm"
+                                               << "Casting the Runes";
+        QTest::newRow("overview of the spreads") << "spreads.htm"
+                                                 << "The Seven Spreads";
+        QTest::newRow("first topic of another book") << "saving.htm"
+                                                     << "Saving a Spread";
+        QTest::newRow("a topic of its own") << "printing.htm"
+                                            << "Printing a Spread";
+    }
+    void linkMarksItsTopic() {
+        QFETCH(QString, href);
+        QFETCH(QString, topic);
+        MainWindowFixture fx;
+        RuneMain& mw = fx.make();
+        HelpViewer* viewer = OpenFromMenu(mw);
+        QVERIFY(viewer);
+        QTextBrowser* page = viewer->browser();
+        const QPoint at = LinkPoint(page, href);
+        QCOMPARE(page->anchorAt(at), href);
+        QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(viewer->currentPage(), QStringLiteral("/") + href);
+        QTreeWidgetItem* marked = viewer->contents()->currentItem();
+        QVERIFY(marked);
+        QCOMPARE(marked->text(0), topic);
+        QCOMPARE(marked->childCount(), 0);
+    }
+
+    // Web pages go to the desktop's browser; a link of any other kind does nothing.
+    void onlyWebLinksLeave_data() {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("http") << "http://example.org/runes" << true;
+        QTest::newRow("https") << "https://example.org/runes" << true;
+        QTest::newRow("https in capitals") << "HTTPS://example.org/" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("mailto") << "mailto:someone@example.org" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("ftp") << "ftp://example.org/pub" << false;
+        QTest::newRow("data") << "data:text/html,hello" << false;
+        QTest::newRow("smb") << "smb://server/share" << false;
+    }
+    void onlyWebLinksLeave() {
+        QFETCH(QString, href);
+        QFETCH(bool, leaves);
+        MainWindowFixture fx;
+        RuneMain& mw = fx.make();
+        HelpViewer* viewer = OpenFromMenu(mw);
+        QVERIFY(viewer);
+        DesktopRecorder desktop;
+        for (const QString& scheme : RecordedSchemes)
+            QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+        QTextBrowser* page = viewer->browser();
+        page->setHtml(
+            QStringLiteral("<p>Read <a href=\"%1\">this link</a> here.</p>").arg(href.toHtmlEscaped()));
+        const QPoint at = LinkPoint(page, href);
+        QCOMPARE(page->anchorAt(at), href);
+        QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        for (const QString& scheme : RecordedSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(desktop.opened.size(), leaves ? 1 : 0);
+        if (leaves) QCOMPARE(desktop.opened.first(), QUrl(href));
+        QVERIFY(page->toPlainText().contains(QStringLiteral("this link")));
+        QVERIFY(fx.messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestHelp)
