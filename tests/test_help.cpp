@@ -31,8 +31,9 @@ QStringList DamagedHelpFiles() {
     return paths;
 }
 
-// Where a link of the page on show is drawn, in the page view's viewport.
-QPoint LinkPoint(QTextBrowser* page, const QString& href) {
+// Clicks a link of the page on show with the mouse, where it is drawn; false when the page
+// shows no such link.
+bool ClickLink(QTextBrowser* page, const QString& href) {
     QTextDocument* doc = page->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -42,10 +43,13 @@ QPoint LinkPoint(QTextBrowser* page, const QString& href) {
             c.setPosition(f.position() + f.length() / 2);
             page->setTextCursor(c);
             page->ensureCursorVisible();
-            return page->cursorRect(c).center() + QPoint(1, 0);
+            const QPoint at = page->cursorRect(c).center() + QPoint(1, 0);
+            if (page->anchorAt(at) != href) return false;
+            QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            return true;
         }
     }
-    return QPoint(-1, -1);
+    return false;
 }
 
 // The viewer on show, opened as a user opens it, from Help > Contents.
@@ -284,10 +288,7 @@ private slots:
         RuneMain& mw = fx.make();
         HelpViewer* viewer = OpenFromMenu(mw);
         QVERIFY(viewer);
-        QTextBrowser* page = viewer->browser();
-        const QPoint at = LinkPoint(page, href);
-        QCOMPARE(page->anchorAt(at), href);
-        QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(ClickLink(viewer->browser(), href));
         QCOMPARE(viewer->currentPage(), QStringLiteral("/") + href);
         QTreeWidgetItem* marked = viewer->contents()->currentItem();
         QVERIFY(marked);
@@ -322,9 +323,7 @@ private slots:
         QTextBrowser* page = viewer->browser();
         page->setHtml(
             QStringLiteral("<p>Read <a href=\"%1\">this link</a> here.</p>").arg(href.toHtmlEscaped()));
-        const QPoint at = LinkPoint(page, href);
-        QCOMPARE(page->anchorAt(at), href);
-        QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(ClickLink(page, href));
         for (const QString& scheme : RecordedSchemes)
             QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(desktop.opened.size(), leaves ? 1 : 0);
