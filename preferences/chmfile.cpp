@@ -1,9 +1,33 @@
 #include "preferences/chmfile.h"
 
 #include <QFile>
-#include <QHash>
 #include <QRegularExpression>
 #include <chm_lib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <set>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSIVAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSIVAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Set by a sanitizer's runtime; the reading process clears it so that its own death is
+// never reported as the program's.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace tessivar {
 
@@ -13,6 +37,490 @@ namespace {
 constexpr int ContentsFileCode = 0;
 constexpr int DefaultTopicCode = 2;
 constexpr int TitleCode = 3;
+
+// Bounds of what a help file may hold. The program's own file is some 45 KB packed and
+// 110 KB unpacked; these leave room for a far larger one and stop a damaged one early.
+constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+constexpr quint64 MaxUnpackedBytes = 64 * 1024 * 1024;
+constexpr quint64 MaxObjectBytes = 16 * 1024 * 1024;
+constexpr int MaxObjects = 4096;
+constexpr int MaxNameBytes = CHM_MAX_PATHLEN;
+constexpr int ReadSeconds = 3;
+
+// The file's layout.
+constexpr quint32 ItsfV2Length = 0x58;
+constexpr quint32 ItsfV3Length = 0x60;
+constexpr quint32 ItspLength = 0x54;
+constexpr quint32 PmglHeader = 0x14;
+constexpr quint32 PmgiHeader = 0x08;
+constexpr quint32 MinChunk = 512;
+constexpr quint32 MaxChunk = 65536;
+constexpr quint64 LzxFrame = 0x8000;
+// chmlib reads each packed block into a buffer this much larger than the frame.
+constexpr quint64 BlockSlack = 6144;
+constexpr quint32 ControlDataLength = 0x18;
+constexpr quint32 ResetTableLength = 0x28;
+const QByteArray ContentName = "::DataSpace/Storage/MSCompressed/Content";
+const QByteArray ControlName = "::DataSpace/Storage/MSCompressed/ControlData";
+const QByteArray ResetName = "::DataSpace/Storage/MSCompressed/Transform/"
+                             "{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+
+const QByteArray StreamMagic = "TSVHELP1";
+
+// Bounds-checked little-endian reads over a byte range.
+class Bytes {
+public:
+    Bytes(const char* data, quint64 size)
+        : data_(reinterpret_cast<const unsigned char*>(data)), size_(size) {}
+    quint64 size() const { return size_; }
+    bool has(quint64 at, quint64 length) const { return at <= size_ && length <= size_ - at; }
+    bool u32(quint64 at, quint32& v) const {
+        if (!has(at, 4)) return false;
+        v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | data_[at + i];
+        return true;
+    }
+    bool i32(quint64 at, qint32& v) const {
+        quint32 u = 0;
+        if (!u32(at, u)) return false;
+        v = static_cast<qint32>(u);
+        return true;
+    }
+    bool u64(quint64 at, quint64& v) const {
+        if (!has(at, 8)) return false;
+        v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = (v << 8) | data_[at + i];
+        return true;
+    }
+    bool same(quint64 at, const char* text) const {
+        const quint64 n = std::strlen(text);
+        return has(at, n) && std::memcmp(data_ + at, text, n) == 0;
+    }
+    // A variable-length number of seven bits a byte, high bits first, ending below `end`.
+    bool encint(quint64& at, quint64 end, quint64& v) const {
+        v = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (at >= end || at >= size_) return false;
+            const unsigned char c = data_[at++];
+            v = (v << 7) | (c & 0x7f);
+            if (!(c & 0x80)) return true;
+        }
+        return false;
+    }
+    QByteArray slice(quint64 at, quint64 length) const {
+        return QByteArray(reinterpret_cast<const char*>(data_ + at), static_cast<qsizetype>(length));
+    }
+
+private:
+    const unsigned char* data_;
+    quint64 size_;
+};
+
+bool Fits(quint64 offset, quint64 length, quint64 limit) {
+    return offset <= limit && length <= limit - offset;
+}
+
+bool PowerOfTwo(quint64 v) {
+    return v != 0 && (v & (v - 1)) == 0;
+}
+
+struct Chunk {
+    bool listing = false;         // a listing chunk (PMGL) or an index chunk (PMGI)
+    qint32 next = -1;             // the next listing chunk
+    std::vector<qint64> children; // the chunks an index chunk points to
+};
+
+// The compression's control data as chmlib reads it, in its own 32-bit arithmetic.
+bool CheckControlData(const Bytes& file, quint64 at, quint64 length) {
+    // chmlib reads the record into a buffer of 256 bytes.
+    if (length < ControlDataLength || length > 256 || !file.has(at, length)) return false;
+    quint32 version = 0, interval = 0, window = 0, perReset = 0;
+    if (!file.same(at + 4, "LZXC")) return false;
+    file.u32(at + 8, version);
+    file.u32(at + 12, interval);
+    file.u32(at + 16, window);
+    file.u32(at + 20, perReset);
+    if (version != 1 && version != 2) return false;
+    if (version == 2) {
+        if (interval > 0xffffffffu / 0x8000u || window > 0xffffffffu / 0x8000u) return false;
+        interval *= 0x8000u;
+        window *= 0x8000u;
+    }
+    // LZX windows run from 32 KB to 2 MB.
+    if (!PowerOfTwo(window) || window < (1u << 15) || window > (1u << 21)) return false;
+    const quint32 half = window / 2;
+    if (interval == 0 || interval % half != 0 || perReset == 0) return false;
+    const quint64 resetBlocks = quint64(interval / half) * perReset;
+    return resetBlocks >= 1 && resetBlocks <= 0xffff;
+}
+
+// The reset table: where each packed block starts, all within the packed content.
+bool CheckResetTable(const Bytes& file, quint64 at, quint64 length, quint64 contentLength,
+                     quint64& unpacked) {
+    if (length < ResetTableLength || !file.has(at, length)) return false;
+    quint32 version = 0, blocks = 0, tableOffset = 0;
+    quint64 packed = 0, blockLength = 0;
+    file.u32(at, version);
+    file.u32(at + 4, blocks);
+    file.u32(at + 12, tableOffset);
+    file.u64(at + 16, unpacked);
+    file.u64(at + 24, packed);
+    file.u64(at + 32, blockLength);
+    if (version != 2 || blockLength != LzxFrame) return false;
+    if (unpacked > MaxUnpackedBytes || packed > contentLength) return false;
+    const quint64 needed = (unpacked + LzxFrame - 1) / LzxFrame;
+    if (blocks < needed || blocks > needed + 1) return false;
+    if (!Fits(tableOffset, quint64(blocks) * 8, length)) return false;
+    quint64 previous = 0;
+    for (quint32 b = 0; b < blocks; ++b) {
+        quint64 start = 0;
+        file.u64(at + tableOffset + quint64(b) * 8, start);
+        if (start < previous || start > packed) return false;
+        if (b == 0 && start != 0) return false;
+        if (b > 0 && start - previous > LzxFrame + BlockSlack) return false;
+        previous = start;
+    }
+    return packed - previous <= LzxFrame + BlockSlack;
+}
+
+// Whether an index chunk leads back to itself, which would send a lookup round for ever.
+bool IndexCycles(const std::vector<Chunk>& chunks) {
+    enum State : char { Unseen, Open, Done };
+    std::vector<State> state(chunks.size(), Unseen);
+    for (std::size_t root = 0; root < chunks.size(); ++root) {
+        if (chunks[root].listing || state[root] != Unseen) continue;
+        // Depth first, without recursion: (chunk, next child to visit).
+        std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
+        state[root] = Open;
+        while (!stack.empty()) {
+            auto& [node, child] = stack.back();
+            if (child == chunks[node].children.size()) {
+                state[node] = Done;
+                stack.pop_back();
+                continue;
+            }
+            const auto to = static_cast<std::size_t>(chunks[node].children[child++]);
+            if (chunks[to].listing) continue;
+            if (state[to] == Open) return true;
+            if (state[to] == Unseen) {
+                state[to] = Open;
+                stack.emplace_back(to, 0);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<ChmEntry>> CheckChmStructure(const QByteArray& bytes) {
+    const Bytes file(bytes.constData(), static_cast<quint64>(bytes.size()));
+    if (file.size() > quint64(MaxFileBytes)) return std::nullopt;
+
+    // The file header.
+    quint32 version = 0, headerLength = 0;
+    quint64 dirOffset = 0, dirLength = 0, dataOffset = 0;
+    if (!file.same(0, "ITSF") || !file.u32(4, version) || !file.u32(8, headerLength)) return std::nullopt;
+    if (version != 2 && version != 3) return std::nullopt;
+    const quint32 minHeader = version == 3 ? ItsfV3Length : ItsfV2Length;
+    if (headerLength < minHeader || headerLength > file.size()) return std::nullopt;
+    file.u64(0x48, dirOffset);
+    file.u64(0x50, dirLength);
+    if (!Fits(dirOffset, dirLength, file.size())) return std::nullopt;
+    if (version == 3)
+        file.u64(0x58, dataOffset);
+    else
+        dataOffset = dirOffset + dirLength;
+    if (dataOffset > file.size()) return std::nullopt;
+
+    // The directory header.
+    quint32 itspVersion = 0, itspLength = 0, chunkLength = 0;
+    qint32 root = 0, head = 0;
+    if (dirLength < ItspLength || !file.same(dirOffset, "ITSP")) return std::nullopt;
+    file.u32(dirOffset + 4, itspVersion);
+    file.u32(dirOffset + 8, itspLength);
+    file.u32(dirOffset + 0x10, chunkLength);
+    file.i32(dirOffset + 0x1c, root);
+    file.i32(dirOffset + 0x20, head);
+    if (itspVersion != 1 || itspLength != ItspLength) return std::nullopt;
+    if (chunkLength < MinChunk || chunkLength > MaxChunk) return std::nullopt;
+    if ((dirLength - ItspLength) % chunkLength != 0) return std::nullopt;
+    const quint64 chunkCount = (dirLength - ItspLength) / chunkLength;
+    if (chunkCount == 0) return std::nullopt;
+    const auto valid = [chunkCount](qint64 c) { return c >= 0 && quint64(c) < chunkCount; };
+    if (!valid(head) || (root != -1 && !valid(root))) return std::nullopt;
+
+    // Every directory chunk, and every entry in it.
+    std::vector<Chunk> chunks(chunkCount);
+    std::vector<ChmEntry> entries;
+    for (quint64 c = 0; c < chunkCount; ++c) {
+        const quint64 at = dirOffset + ItspLength + c * chunkLength;
+        quint32 freeSpace = 0;
+        file.u32(at + 4, freeSpace);
+        Chunk& chunk = chunks[c];
+        chunk.listing = file.same(at, "PMGL");
+        if (!chunk.listing && !file.same(at, "PMGI")) return std::nullopt;
+        const quint32 header = chunk.listing ? PmglHeader : PmgiHeader;
+        if (freeSpace > chunkLength - header) return std::nullopt;
+        const quint64 end = at + chunkLength - freeSpace;
+        if (chunk.listing) {
+            qint32 previous = 0;
+            file.i32(at + 12, previous);
+            file.i32(at + 16, chunk.next);
+            if ((previous != -1 && !valid(previous)) || (chunk.next != -1 && !valid(chunk.next)))
+                return std::nullopt;
+        }
+        for (quint64 p = at + header; p < end;) {
+            quint64 nameLength = 0;
+            if (!file.encint(p, end, nameLength) || nameLength == 0 || nameLength > quint64(MaxNameBytes))
+                return std::nullopt;
+            if (!Fits(p, nameLength, end)) return std::nullopt;
+            const QByteArray name = file.slice(p, nameLength);
+            if (name.contains('\0')) return std::nullopt;
+            p += nameLength;
+            if (!chunk.listing) {
+                quint64 child = 0;
+                if (!file.encint(p, end, child) || child >= chunkCount) return std::nullopt;
+                chunk.children.push_back(static_cast<qint64>(child));
+                continue;
+            }
+            ChmEntry e;
+            e.name = name;
+            if (!file.encint(p, end, e.section) || !file.encint(p, end, e.offset) ||
+                !file.encint(p, end, e.length))
+                return std::nullopt;
+            if (e.section > 1) return std::nullopt;
+            if (e.section == 0 && !Fits(e.offset, e.length, file.size() - dataOffset)) return std::nullopt;
+            entries.push_back(e);
+            if (entries.size() > 4 * std::size_t(MaxObjects)) return std::nullopt;
+        }
+    }
+    // The listing chunks chain from the first without a loop, and no index leads round.
+    std::vector<bool> chained(chunkCount, false);
+    for (qint64 c = head; c != -1; c = chunks[c].next) {
+        if (!chunks[c].listing || chained[c]) return std::nullopt;
+        chained[c] = true;
+    }
+    if (IndexCycles(chunks)) return std::nullopt;
+
+    // The compressed section: its three records stored plainly, once each, and in shape.
+    const ChmEntry* records[3] = {nullptr, nullptr, nullptr};
+    const QByteArray* names[3] = {&ContentName, &ControlName, &ResetName};
+    bool packed = false;
+    for (const ChmEntry& e : entries) {
+        if (e.section == 1 && e.length > 0) packed = true;
+        for (int r = 0; r < 3; ++r) {
+            if (e.name.compare(*names[r], Qt::CaseInsensitive) != 0) continue;
+            if (records[r] || e.section != 0) return std::nullopt;
+            records[r] = &e;
+        }
+    }
+    const bool anyRecord = records[0] || records[1] || records[2];
+    const bool allRecords = records[0] && records[1] && records[2];
+    if ((packed || anyRecord) && !allRecords) return std::nullopt;
+    quint64 unpacked = 0;
+    if (allRecords) {
+        if (!CheckControlData(file, dataOffset + records[1]->offset, records[1]->length)) return std::nullopt;
+        if (!CheckResetTable(file, dataOffset + records[2]->offset, records[2]->length, records[0]->length,
+                             unpacked))
+            return std::nullopt;
+    }
+
+    // What the viewer needs: the named objects, each once, within the bounds.
+    std::vector<ChmEntry> wanted;
+    std::set<QByteArray> seen;
+    quint64 total = 0;
+    for (const ChmEntry& e : entries) {
+        if (e.section == 1 && !Fits(e.offset, e.length, unpacked)) return std::nullopt;
+        if (!e.name.startsWith('/') || e.name.endsWith('/')) continue;
+        if (!seen.insert(e.name.toLower()).second) continue;
+        if (e.length > MaxObjectBytes) return std::nullopt;
+        total += e.length;
+        if (total > MaxUnpackedBytes || int(wanted.size()) >= MaxObjects) return std::nullopt;
+        wanted.push_back(e);
+    }
+    return wanted;
+}
+
+QByteArray EncodeHelpObjects(const std::vector<std::pair<QByteArray, QByteArray>>& objects) {
+    QByteArray out = StreamMagic;
+    auto number = [&out](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    for (const auto& [name, data] : objects) {
+        out.append('E');
+        number(static_cast<quint32>(name.size()));
+        out.append(name);
+        number(static_cast<quint32>(data.size()));
+        out.append(data);
+    }
+    out.append('Z');
+    number(static_cast<quint32>(objects.size()));
+    return out;
+}
+
+std::optional<QHash<QByteArray, QByteArray>> DecodeHelpObjects(const QByteArray& stream) {
+    const Bytes in(stream.constData(), static_cast<quint64>(stream.size()));
+    if (!in.same(0, StreamMagic.constData())) return std::nullopt;
+    QHash<QByteArray, QByteArray> objects;
+    quint64 total = 0;
+    for (quint64 at = StreamMagic.size(); in.has(at, 1);) {
+        const char kind = stream[static_cast<qsizetype>(at++)];
+        quint32 n = 0;
+        if (!in.u32(at, n)) return std::nullopt;
+        at += 4;
+        if (kind == 'Z') {
+            // The end: the count of objects, then nothing more.
+            if (n != quint32(objects.size()) || at != in.size()) return std::nullopt;
+            return objects;
+        }
+        if (kind != 'E' || n == 0 || n > quint32(MaxNameBytes) || !in.has(at, n)) return std::nullopt;
+        const QByteArray name = in.slice(at, n).toLower();
+        at += n;
+        quint32 length = 0;
+        if (!name.startsWith('/') || !in.u32(at, length)) return std::nullopt;
+        at += 4;
+        total += length;
+        if (length > MaxObjectBytes || total > MaxUnpackedBytes || !in.has(at, length)) return std::nullopt;
+        if (objects.contains(name) || objects.size() >= MaxObjects) return std::nullopt;
+        objects.insert(name, in.slice(at, length));
+        at += length;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The reading process: chmlib unpacks the checked objects from the file's bytes and the
+// stream goes to `out`. It never returns.
+[[noreturn]] void UnpackInChild(const char* path, const std::vector<ChmEntry>& entries, int out,
+                                rlim_t addressSpace) {
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGPIPE, SIGALRM})
+        std::signal(sig, SIG_DFL);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+    const rlimit none{0, 0};
+    const rlimit cpu{ReadSeconds, ReadSeconds};
+    setrlimit(RLIMIT_CORE, &none);
+    setrlimit(RLIMIT_FSIZE, &none);
+    setrlimit(RLIMIT_CPU, &cpu);
+    if (addressSpace > 0) {
+        const rlimit space{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &space);
+    }
+    chmFile* chm = chm_open(path);
+    if (!chm) ::_exit(2);
+    std::vector<std::pair<QByteArray, QByteArray>> objects;
+    for (const ChmEntry& e : entries) {
+        chmUnitInfo unit{};
+        unit.start = e.offset;
+        unit.length = e.length;
+        unit.space = static_cast<int>(e.section);
+        std::memcpy(unit.path, e.name.constData(), static_cast<std::size_t>(e.name.size()));
+        QByteArray data(static_cast<qsizetype>(e.length), Qt::Uninitialized);
+        if (e.length > 0 &&
+            chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(data.data()), 0,
+                                static_cast<LONGINT64>(e.length)) != static_cast<LONGINT64>(e.length))
+            continue; // an object that cannot be unpacked is left out
+        objects.emplace_back(e.name, data);
+    }
+    chm_close(chm);
+    const QByteArray stream = EncodeHelpObjects(objects);
+    ::_exit(WriteAll(out, stream.constData(), static_cast<std::size_t>(stream.size())) ? 0 : 3);
+}
+
+// The room the reading process may take: what the program has mapped now, and 512 MB more.
+// Under AddressSanitizer, whose shadow memory is counted too, the bounds of the structure
+// check stand alone.
+rlim_t ChildAddressSpace() {
+#ifdef TESSIVAR_ADDRESS_SANITIZER
+    return 0;
+#else
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
+    if (pages <= 0) return 0;
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512u << 20);
+#endif
+}
+
+qint64 NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Unpacks the checked objects in a child process and reads them back; nothing when the
+// child fails, crashes, runs out of time or says anything out of bounds.
+std::optional<QHash<QByteArray, QByteArray>> UnpackObjects(const QByteArray& bytes,
+                                                           const std::vector<ChmEntry>& entries) {
+    // chmlib opens files by name: it gets the checked bytes themselves, not the file again.
+    const int image = memfd_create("tessivar-help", MFD_CLOEXEC);
+    if (image < 0) return std::nullopt;
+    const bool written = WriteAll(image, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(image);
+    int pipeFds[2];
+    if (!written || pipe2(pipeFds, O_CLOEXEC) != 0) {
+        ::close(image);
+        return std::nullopt;
+    }
+    const rlim_t addressSpace = ChildAddressSpace();
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        UnpackInChild(path.constData(), entries, pipeFds[1], addressSpace);
+    }
+    ::close(pipeFds[1]);
+    ::close(image);
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        return std::nullopt;
+    }
+    const qint64 limit = qint64(MaxUnpackedBytes) + qint64(MaxObjects) * (MaxNameBytes + 9) + 64;
+    const qint64 deadline = NowMs() + ReadSeconds * 1000;
+    QByteArray stream;
+    bool whole = false;
+    char buffer[65536];
+    for (;;) {
+        const qint64 left = deadline - NowMs();
+        if (left <= 0) break;
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        if (n == 0) {
+            whole = true;
+            break;
+        }
+        if (stream.size() + n > limit) break;
+        stream.append(buffer, static_cast<qsizetype>(n));
+    }
+    ::close(pipeFds[0]);
+    if (!whole) ::kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return DecodeHelpObjects(stream);
+}
 
 QString DecodeEntities(QString s) {
     s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -34,34 +542,36 @@ QString ChmPath(const QString& local) {
 
 ChmFile::ChmFile(const QString& path) {
     if (path.isEmpty()) return;
-    file_ = chm_open(QFile::encodeName(path).constData());
-    if (file_) readSystemRecord();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes) return;
+    read(f.read(MaxFileBytes + 1));
 }
 
-ChmFile::~ChmFile() {
-    if (file_) chm_close(file_);
+ChmFile ChmFile::FromBytes(const QByteArray& bytes) {
+    ChmFile chm;
+    chm.read(bytes);
+    return chm;
+}
+
+void ChmFile::read(const QByteArray& bytes) {
+    const auto entries = CheckChmStructure(bytes);
+    if (!entries) return;
+    auto objects = UnpackObjects(bytes, *entries);
+    if (!objects) return;
+    objects_ = std::move(*objects);
+    readSystemRecord();
+    open_ = !defaultTopic_.isEmpty() && contains(defaultTopic_);
+    if (!open_) objects_.clear();
 }
 
 std::optional<QByteArray> ChmFile::object(const QString& path) const {
-    if (!file_) return std::nullopt;
-    chmUnitInfo unit{};
-    const QByteArray name = path.toUtf8();
-    if (chm_resolve_object(file_, name.constData(), &unit) != CHM_RESOLVE_SUCCESS) return std::nullopt;
-    // Help files are small; anything claiming more than this is damaged.
-    if (unit.length > 64u * 1024u * 1024u) return std::nullopt;
-    QByteArray data(static_cast<qsizetype>(unit.length), Qt::Uninitialized);
-    if (unit.length == 0) return data;
-    const LONGINT64 got = chm_retrieve_object(file_, &unit, reinterpret_cast<unsigned char*>(data.data()), 0,
-                                              static_cast<LONGINT64>(unit.length));
-    if (got <= 0) return std::nullopt;
-    data.truncate(static_cast<qsizetype>(got));
-    return data;
+    const auto it = objects_.constFind(path.toUtf8().toLower());
+    if (it == objects_.constEnd()) return std::nullopt;
+    return *it;
 }
 
 bool ChmFile::contains(const QString& path) const {
-    if (!file_) return false;
-    chmUnitInfo unit{};
-    return chm_resolve_object(file_, path.toUtf8().constData(), &unit) == CHM_RESOLVE_SUCCESS;
+    return objects_.contains(path.toUtf8().toLower());
 }
 
 void ChmFile::readSystemRecord() {

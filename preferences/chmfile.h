@@ -1,24 +1,37 @@
 #pragma once
 // Reading a compiled HTML help file: its pages, pictures and style sheets by path, the
 // default topic, the title and the table of contents.
+//
+// A help file is outside input, and chmlib trusts what it reads: a damaged file makes it
+// divide by zero, write past its buffers or ask for gigabytes. So the file is read in two
+// guarded steps. First its structure (headers, directory chunks, the compression's control
+// data and reset table, and every size chmlib would use) is checked here, bounded, before
+// chmlib sees a byte. Then chmlib unpacks the objects in a child process with resource
+// limits, which hands them back over a pipe in a bounded, framed stream; a crash, a hang
+// or a garbled stream there means "no help", and the program goes on. After that the
+// objects are plain bytes in memory and chmlib is done.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
-
-struct chmFile;
 
 namespace tessivar {
 
 class ChmFile {
 public:
     explicit ChmFile(const QString& path);
-    ~ChmFile();
+    // The same for the file's bytes.
+    static ChmFile FromBytes(const QByteArray& bytes);
+    ChmFile(ChmFile&&) = default;
+    ChmFile& operator=(ChmFile&&) = default;
     ChmFile(const ChmFile&) = delete;
     ChmFile& operator=(const ChmFile&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
-    // The object at an absolute path inside the file ("/index.htm"), or nothing.
+    // True when the file was read whole and its default topic is there to show.
+    bool isOpen() const { return open_; }
+    // The object at an absolute path inside the file ("/index.htm"), or nothing. Paths
+    // compare without regard to case, as in the file's own directory.
     std::optional<QByteArray> object(const QString& path) const;
     bool contains(const QString& path) const;
 
@@ -28,12 +41,34 @@ public:
     QString title() const { return title_; }
 
 private:
+    ChmFile() = default;
+    void read(const QByteArray& bytes);
     void readSystemRecord();
-    chmFile* file_ = nullptr;
+
+    QHash<QByteArray, QByteArray> objects_; // by lower-case path
+    bool open_ = false;
     QString defaultTopic_;
     QString contentsFile_;
     QString title_;
 };
+
+// One object of a help file, as its directory lists it.
+struct ChmEntry {
+    QByteArray name;
+    quint64 section = 0; // 0 stored as it is, 1 compressed
+    quint64 offset = 0;
+    quint64 length = 0;
+};
+
+// The objects worth unpacking from a help file (its pages, pictures, style sheets, contents
+// and system record), or nothing when anything chmlib would read is out of shape or out of
+// bounds.
+std::optional<std::vector<ChmEntry>> CheckChmStructure(const QByteArray& bytes);
+
+// The stream in which the reading process hands the objects back, and its reader: nothing
+// unless the stream is whole and every count and size in it is within bounds.
+QByteArray EncodeHelpObjects(const std::vector<std::pair<QByteArray, QByteArray>>& objects);
+std::optional<QHash<QByteArray, QByteArray>> DecodeHelpObjects(const QByteArray& stream);
 
 // A page path inside the file in its absolute form: "index.htm" becomes "/index.htm".
 QString ChmPath(const QString& local);

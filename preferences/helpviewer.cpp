@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -48,12 +49,14 @@ QUrl ChmUrl(const QString& path) {
 
 ChmBrowser::ChmBrowser(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("HelpBrowser"));
-    // Links inside the file are followed here; any other goes to the desktop.
+    // Links inside the file are followed here and web pages go to the desktop's browser;
+    // a link to anything else (a local file, mail, a script) does nothing.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.scheme() == ChmScheme)
+        const QString scheme = url.scheme().toLower();
+        if (scheme == ChmScheme)
             setSource(url);
-        else
+        else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
             QDesktopServices::openUrl(url);
     });
 }
@@ -129,6 +132,11 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
         const QUrl url = item->data(0, Qt::UserRole).toUrl();
         if (url.isValid()) showPage(url);
     });
+    // Closed from the keyboard as other viewers on the desktop are.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 HelpViewer::~HelpViewer() {
@@ -177,26 +185,29 @@ QString HelpViewer::currentPage() const {
 void HelpViewer::markContents(const QUrl& url) {
     const QString page = url.path();
     const QSignalBlocker block(contents_);
+    const auto names = [&page](const QTreeWidgetItem* item) {
+        return item->data(0, Qt::UserRole).toUrl().path().compare(page, Qt::CaseInsensitive) == 0;
+    };
     // An entry chosen in the contents keeps its mark when another one names the same page.
     if (QTreeWidgetItem* current = contents_->currentItem())
-        if (current->data(0, Qt::UserRole).toUrl().path().compare(page, Qt::CaseInsensitive) == 0) return;
+        if (names(current)) return;
+    // A book often opens on the page of its first topic: the topic is marked, not the book.
+    QTreeWidgetItem* book = nullptr;
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
-        if ((*it)->data(0, Qt::UserRole).toUrl().path().compare(page, Qt::CaseInsensitive) == 0) {
+        if (!names(*it)) continue;
+        if ((*it)->childCount() == 0) {
             contents_->setCurrentItem(*it);
             return;
         }
+        if (!book) book = *it;
     }
-    contents_->setCurrentItem(nullptr);
+    contents_->setCurrentItem(book);
 }
 
 QStringList HelpFileCandidates() {
     const QString folder = RuneMain::ProgramFolder();
-    QStringList paths{QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
-                      QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))};
-#ifdef TESSIVAR_SOURCE_DATA
-    paths << QDir(QStringLiteral(TESSIVAR_SOURCE_DATA)).filePath(QStringLiteral("Tessivar.chm"));
-#endif
-    return paths;
+    return {QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
+            QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))};
 }
 
 QString HelpFilePath() {

@@ -64,7 +64,8 @@ private:
 };
 
 // Where the help file lies: the program's folder first, then the shared data folder of
-// an installed program, then the source tree of a build.
+// an installed program (../share/tessivar beside the program's folder). A build keeps a
+// copy beside the program it builds.
 QStringList HelpFileCandidates();
 QString HelpFilePath();
 
