@@ -19,11 +19,11 @@ struct Polyline {
 
 struct Glyph {
     std::string name;
-    std::vector<Polyline> strokes;   // empty for the blank stone
+    std::vector<Polyline> strokes; // empty for the blank stone
 };
 
 constexpr int kRuneStates = 41;
-constexpr int kRunes = 25;           // 0..23 letters, 24 the blank stone
+constexpr int kRunes = 25; // 0..23 letters, 24 the blank stone
 
 // The upright rune that a state shows and whether it is turned upside down.
 struct StateRune {
@@ -32,7 +32,7 @@ struct StateRune {
 };
 StateRune runeOfState(int state);
 
-const Glyph &glyph(int rune);
+const Glyph& glyph(int rune);
 
 // The letter's strokes, turned upside down (a half turn about the box centre)
 // when reversed.
