@@ -4,7 +4,8 @@
 //   runeart DATA_DIR [--stones] [--pictures] [--style N]
 //
 // With neither --stones nor --pictures both are drawn. --style N (1..10)
-// limits the stones to one style.
+// draws the stones of folder styleN only, and the other pictures only when
+// --pictures asks for them too.
 
 #include "gifwriter.h"
 #include "pictures.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -99,34 +101,43 @@ int writeStones(const std::string& dataDir, int onlyStyle) {
     return failures ? 1 : 0;
 }
 
+int usage() {
+    std::fprintf(stderr, "usage: runeart DATA_DIR [--stones] [--pictures] [--style N]\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The arguments are read before the application object exists and are
+    // not handed to it: Qt takes -style, --style and a few more for itself.
     std::string dataDir;
     bool stones = false, pictures = false;
     int onlyStyle = 0;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
         if (a == "--stones")
             stones = true;
         else if (a == "--pictures")
             pictures = true;
-        else if (a == "--style" && i + 1 < argc)
-            onlyStyle = std::atoi(argv[++i]);
-        else if (!a.empty() && a[0] != '-')
+        else if (a == "--style" && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (*end || n < 1 || n > 10) return usage();
+            onlyStyle = int(n);
+        } else if (!a.empty() && a[0] != '-' && dataDir.empty())
             dataDir = a;
-        else {
-            std::fprintf(stderr, "usage: runeart DATA_DIR [--stones] [--pictures] [--style N]\n");
-            return 2;
-        }
+        else
+            return usage();
     }
-    if (dataDir.empty()) {
-        std::fprintf(stderr, "usage: runeart DATA_DIR [--stones] [--pictures] [--style N]\n");
-        return 2;
-    }
-    if (!stones && !pictures) stones = pictures = true;
+    if (dataDir.empty()) return usage();
+    if (onlyStyle)
+        stones = true;
+    else if (!stones && !pictures)
+        stones = pictures = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     int rc = 0;
     if (stones) rc |= writeStones(dataDir, onlyStyle);
     if (pictures) {
