@@ -38,4 +38,11 @@ const Glyph& glyph(int rune);
 // when reversed.
 std::vector<Polyline> glyphStrokes(int rune, bool reversed);
 
+// Where the letter box sits on the 120 x 160 stone (design units) and the
+// half width of a groove at stroke scale 1.
+constexpr double kGlyphHeight = 92.0;
+constexpr double kGlyphCentreX = 60.0;
+constexpr double kGlyphTop = 80.0 - kGlyphHeight / 2.0;
+constexpr double kGrooveHalfWidth = 5.0;
+
 } // namespace runeart

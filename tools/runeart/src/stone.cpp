@@ -58,14 +58,15 @@ FloatImage renderStone(Style& style, const StoneSpec& spec) {
     const Carving& cv = style.carve;
 
     // The letter, placed in design units.
-    const double glyphH = 92.0, top = kCy - glyphH / 2.0;
-    const double hw = 5.0 * spec.strokeScale;
+    const double glyphH = kGlyphHeight, top = kGlyphTop;
+    const double hw = kGrooveHalfWidth * spec.strokeScale;
     std::vector<Segment> segs;
     for (const Polyline& pl : glyphStrokes(spec.rune, spec.reversed)) {
         size_t n = pl.pts.size();
         for (size_t i = 0; i + 1 < n + (pl.closed ? 1 : 0); ++i) {
             const Pt &a = pl.pts[i], &b = pl.pts[(i + 1) % n];
-            segs.push_back({kCx + a.x * glyphH, top + a.y * glyphH, kCx + b.x * glyphH, top + b.y * glyphH});
+            segs.push_back({kGlyphCentreX + a.x * glyphH, top + a.y * glyphH, kGlyphCentreX + b.x * glyphH,
+                            top + b.y * glyphH});
         }
     }
 
