@@ -34,8 +34,9 @@ std::vector<Glyph> makeGlyphs() {
     g[4] = {"Uruz", {line({{-0.22, 1.0}, {-0.22, 0.0}, {0.22, 0.30}, {0.22, 1.0}})}};
     // 5 Perthro: stave with two cups opening to the right.
     g[5] = {"Perth", {line({{0.22, 0.06}, {0.02, 0.24}, {L, 0.0}, {L, 1.0}, {0.02, 0.76}, {0.22, 0.94}})}};
-    // 6 Nauthiz: stave crossed by a falling bar.
-    g[6] = {"Nauthiz", {line({{0.0, 0.0}, {0.0, 1.0}}), line({{-0.22, 0.34}, {0.22, 0.60}})}};
+    // 6 Nauthiz: stave crossed by a falling bar, set high so that the turned
+    // stone shows it low and the two can be told apart.
+    g[6] = {"Nauthiz", {line({{0.0, 0.0}, {0.0, 1.0}}), line({{-0.22, 0.19}, {0.22, 0.45}})}};
     // 7 Inguz: a diamond.
     g[7] = {"Inguz", {loop({{0.0, 0.20}, {0.26, 0.50}, {0.0, 0.80}, {-0.26, 0.50}})}};
     // 8 Eihwaz: stave with a hook right at the top and left at the bottom.
