@@ -15,13 +15,13 @@
 // sees that at this size. A pair below --min PERCENT is named and makes the
 // exit status 1.
 
+#include "glyphpath.h"
 #include "runes.h"
 #include "styles.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -98,19 +98,10 @@ std::vector<double> grooves(int rune, bool reversed, int width, int height) {
     p.scale(width / kDesignW, height / kDesignH);
     p.setPen(QPen(Qt::white, 2.0 * (kGrooveHalfWidth + kGrooveMargin), Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
-    for (const Polyline& pl : glyphStrokes(rune, reversed)) {
-        QPainterPath path;
-        for (size_t i = 0; i < pl.pts.size(); ++i) {
-            const QPointF q(kGlyphCentreX + pl.pts[i].x * kGlyphHeight,
-                            kGlyphTop + pl.pts[i].y * kGlyphHeight);
-            if (i == 0)
-                path.moveTo(q);
-            else
-                path.lineTo(q);
-        }
-        if (pl.closed) path.closeSubpath();
-        p.drawPath(path);
-    }
+    for (const Polyline& pl : glyphStrokes(rune, reversed))
+        p.drawPath(strokePath(pl, [](const Pt& q) {
+            return QPointF(kGlyphCentreX + q.x * kGlyphHeight, kGlyphTop + q.y * kGlyphHeight);
+        }));
     p.end();
     std::vector<double> cover(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)

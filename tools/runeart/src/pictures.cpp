@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "glyphpath.h"
 #include "noise.h"
 #include "runes.h"
 #include "stone.h"
@@ -442,18 +443,9 @@ void runeCircle(QPainter& p, double cx, double cy, double radius, double letterH
         p.save();
         p.translate(cx + radius * std::cos(a), cy + radius * std::sin(a));
         p.rotate(a * 180.0 / kPi + 90.0);
-        for (const Polyline& pl : glyphStrokes(k, false)) {
-            QPainterPath path;
-            for (size_t i = 0; i < pl.pts.size(); ++i) {
-                QPointF q(pl.pts[i].x * letterH, (pl.pts[i].y - 0.5) * letterH);
-                if (i == 0)
-                    path.moveTo(q);
-                else
-                    path.lineTo(q);
-            }
-            if (pl.closed) path.closeSubpath();
-            p.drawPath(path);
-        }
+        for (const Polyline& pl : glyphStrokes(k, false))
+            p.drawPath(strokePath(
+                pl, [letterH](const Pt& q) { return QPointF(q.x * letterH, (q.y - 0.5) * letterH); }));
         p.restore();
     }
     p.restore();
