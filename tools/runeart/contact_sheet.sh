@@ -2,7 +2,8 @@
 # Contact sheets of the generated pictures, for looking at them.
 #   tools/runeart/contact_sheet.sh [DATA_DIR] [OUT_DIR]
 # Writes OUT_DIR/style1.png .. style10.png (41 stones each, labelled by state),
-# OUT_DIR/overview.png (a few states of every style) and OUT_DIR/pictures.png.
+# OUT_DIR/overview.png (a few states of every style), OUT_DIR/pairs.png (the
+# reversible runes both ways up at spread size) and OUT_DIR/pictures.png.
 set -eu
 data=${1:-$(dirname "$0")/../../data}
 out=${2:-/tmp/contact}
@@ -22,6 +23,15 @@ for s in 1 2 3 4 5 6 7 8 9 10; do
   done
 done
 montage -background "$bg" "$@" -tile 8x -geometry +2+2 "$out/overview.png"
+# Spread size: every reversible rune upright and turned, one style per row, as
+# small as a spread shows them (56 x 74), to judge whether the two are told apart.
+set --
+for s in 1 2 3 4 5 6 7 8 9 10; do
+  for pair in 00:25 02:26 03:27 04:28 05:29 06:30 09:31 10:32 11:33 13:34 14:35 15:36 16:37 17:38 19:39 20:40; do
+    set -- "$@" "$data/styles/style$s/rune${pair%:*}.gif" "$data/styles/style$s/rune${pair#*:}.gif"
+  done
+done
+montage -background "$bg" "$@" -filter Triangle -resize '56x74!' -tile 32x -geometry +1+2 "$out/pairs.png"
 pics="$data/pictures"
 if [ -d "$pics" ]; then
   montage -font DejaVu-Sans -background "$bg" -fill white -pointsize 12 -label '%f %wx%h' "$pics"/*.png \

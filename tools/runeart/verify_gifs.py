@@ -38,14 +38,21 @@ def lzw_decode(min_size, data, count):
     table = [bytes([i]) for i in range(clear)] + [b"", b""]
     out = bytearray()
     prev = None
-    bit = 0
-    total = len(data) * 8
-    while bit + size <= total:
-        code = 0
-        for k in range(size):
-            if data[(bit + k) >> 3] & (1 << ((bit + k) & 7)):
-                code |= 1 << k
-        bit += size
+    # Codes are packed from the least significant bit up; bytes are fed into
+    # a small accumulator as the codes need them.
+    acc = 0
+    held = 0
+    pos = 0
+    while True:
+        while held < size and pos < len(data):
+            acc |= data[pos] << held
+            held += 8
+            pos += 1
+        if held < size:
+            break
+        code = acc & ((1 << size) - 1)
+        acc >>= size
+        held -= size
         if code == clear:
             table = table[:clear + 2]
             size = min_size + 1
@@ -162,7 +169,11 @@ def main():
                 bad += 1
                 continue
             checked += 1
-            for fault in check_gif(path):
+            try:
+                faults = check_gif(path)
+            except (ValueError, IndexError, struct.error) as e:
+                faults = ["cannot be read: %s" % e]
+            for fault in faults:
                 print("%s: %s" % (path, fault))
                 bad += 1
     print("%d pictures checked, %d faults" % (checked, bad))

@@ -6,31 +6,28 @@
 
 namespace runeart {
 
-void writeGif(const std::string &path, int width, int height, const std::vector<Rgb8> &palette,
-              const std::vector<uint8_t> &indices, int transparentIndex)
-{
+void writeGif(const std::string& path, int width, int height, const std::vector<Rgb8>& palette,
+              const std::vector<uint8_t>& indices, int transparentIndex) {
     int bits = 4;
     while ((1 << bits) < int(palette.size()))
         ++bits;
-    if (bits > 8)
-        throw std::runtime_error("palette too large for " + path);
+    if (bits > 8) throw std::runtime_error("palette too large for " + path);
     const int size = 1 << bits;
 
     std::vector<GifColorType> colours(size_t(size), GifColorType{0, 0, 0});
     for (size_t i = 0; i < palette.size(); ++i)
         colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    ColorMapObject *map = GifMakeMapObject(size, colours.data());
-    if (!map)
-        throw std::runtime_error("cannot make a colour map");
+    ColorMapObject* map = GifMakeMapObject(size, colours.data());
+    if (!map) throw std::runtime_error("cannot make a colour map");
 
     int err = 0;
-    GifFileType *gif = EGifOpenFileName(path.c_str(), false, &err);
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &err);
     if (!gif) {
         GifFreeMapObject(map);
         throw std::runtime_error("cannot open " + path + ": " + GifErrorString(err));
     }
     EGifSetGifVersion(gif, true);
-    auto fail = [&](const char *what) {
+    auto fail = [&](const char* what) {
         int e = gif->Error;
         EGifCloseFile(gif, nullptr);
         GifFreeMapObject(map);
@@ -46,17 +43,14 @@ void writeGif(const std::string &path, int width, int height, const std::vector<
     gcb.TransparentColor = transparentIndex;
     GifByteType ext[4];
     size_t len = EGifGCBToExtension(&gcb, ext);
-    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_ERROR)
-        fail("graphics control");
+    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_ERROR) fail("graphics control");
 
-    if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_ERROR)
-        fail("image descriptor");
+    if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_ERROR) fail("image descriptor");
     std::vector<GifPixelType> row(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             row[size_t(x)] = indices[size_t(y) * size_t(width) + size_t(x)];
-        if (EGifPutLine(gif, row.data(), width) == GIF_ERROR)
-            fail("pixels");
+        if (EGifPutLine(gif, row.data(), width) == GIF_ERROR) fail("pixels");
     }
     if (EGifCloseFile(gif, &err) == GIF_ERROR) {
         GifFreeMapObject(map);

@@ -4,7 +4,8 @@
 //   runeart DATA_DIR [--stones] [--pictures] [--style N]
 //
 // With neither --stones nor --pictures both are drawn. --style N (1..10)
-// limits the stones to one style.
+// draws the stones of folder styleN only, and the other pictures only when
+// --pictures asks for them too.
 
 #include "gifwriter.h"
 #include "pictures.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -26,11 +28,10 @@ using namespace runeart;
 
 namespace {
 
-constexpr int kMaxStoneColours = 127;   // plus the transparent one
+constexpr int kMaxStoneColours = 127; // plus the transparent one
 constexpr double kDither = 0.45;
 
-void writeStoneGif(Style &style, int state, const std::string &path)
-{
+void writeStoneGif(Style& style, int state, const std::string& path) {
     StateRune sr = runeOfState(state);
     StoneSpec spec;
     spec.rune = sr.rune;
@@ -44,30 +45,27 @@ void writeStoneGif(Style &style, int state, const std::string &path)
     std::vector<bool> mask(n);
     std::vector<Vec3> opaque;
     for (size_t i = 0; i < n; ++i) {
-        const Rgba &p = img.px[i];
+        const Rgba& p = img.px[i];
         mask[i] = p.a >= 0.5;
         pixels[i] = p.c * (0.55 + 0.45 * p.a);
-        if (mask[i])
-            opaque.push_back(pixels[i]);
+        if (mask[i]) opaque.push_back(pixels[i]);
     }
     std::vector<Rgb8> palette = buildPalette(opaque, kMaxStoneColours);
     std::vector<uint8_t> idx = mapToPalette(pixels, mask, img.width, img.height, palette, 1, 0, kDither);
     std::vector<Rgb8> full;
-    full.push_back({0, 0, 0});   // index 0: transparent, round the stone
+    full.push_back({0, 0, 0}); // index 0: transparent, round the stone
     full.insert(full.end(), palette.begin(), palette.end());
     writeGif(path, img.width, img.height, full, idx, 0);
 }
 
-int writeStones(const std::string &dataDir, int onlyStyle)
-{
+int writeStones(const std::string& dataDir, int onlyStyle) {
     const auto styles = makeStyles();
     struct Job {
         int style, state;
     };
     std::vector<Job> jobs;
     for (int s = 0; s < int(styles.size()); ++s) {
-        if (onlyStyle && s + 1 != onlyStyle)
-            continue;
+        if (onlyStyle && s + 1 != onlyStyle) continue;
         std::filesystem::create_directories(dataDir + "/styles/" + styles[size_t(s)]->folder);
         for (int st = 0; st < kRuneStates; ++st)
             jobs.push_back({s, st});
@@ -78,16 +76,15 @@ int writeStones(const std::string &dataDir, int onlyStyle)
     auto worker = [&] {
         for (;;) {
             size_t k = next++;
-            if (k >= jobs.size())
-                return;
-            const Job &j = jobs[k];
+            if (k >= jobs.size()) return;
+            const Job& j = jobs[k];
             auto style = styles[size_t(j.style)]->clone();
             char name[32];
             std::snprintf(name, sizeof name, "rune%02d.gif", j.state);
             std::string path = dataDir + "/styles/" + style->folder + "/" + name;
             try {
                 writeStoneGif(*style, j.state, path);
-            } catch (const std::exception &e) {
+            } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> g(log);
                 std::fprintf(stderr, "runeart: %s\n", e.what());
                 ++failures;
@@ -98,50 +95,56 @@ int writeStones(const std::string &dataDir, int onlyStyle)
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < n; ++i)
         pool.emplace_back(worker);
-    for (auto &t : pool)
+    for (auto& t : pool)
         t.join();
     std::printf("runeart: %zu stone pictures written\n", jobs.size() - size_t(failures.load()));
     return failures ? 1 : 0;
 }
 
+int usage() {
+    std::fprintf(stderr, "usage: runeart DATA_DIR [--stones] [--pictures] [--style N]\n");
+    return 2;
+}
+
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+int main(int argc, char** argv) {
+    // The arguments are read before the application object exists and are
+    // not handed to it: Qt takes -style, --style and a few more for itself.
     std::string dataDir;
     bool stones = false, pictures = false;
     int onlyStyle = 0;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
         if (a == "--stones")
             stones = true;
         else if (a == "--pictures")
             pictures = true;
-        else if (a == "--style" && i + 1 < argc)
-            onlyStyle = std::atoi(argv[++i]);
-        else if (!a.empty() && a[0] != '-')
+        else if (a == "--style" && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (*end || n < 1 || n > 10) return usage();
+            onlyStyle = int(n);
+        } else if (!a.empty() && a[0] != '-' && dataDir.empty())
             dataDir = a;
-        else {
-            std::fprintf(stderr, "usage: runeart DATA_DIR [--stones] [--pictures] [--style N]\n");
-            return 2;
-        }
+        else
+            return usage();
     }
-    if (dataDir.empty()) {
-        std::fprintf(stderr, "usage: runeart DATA_DIR [--stones] [--pictures] [--style N]\n");
-        return 2;
-    }
-    if (!stones && !pictures)
+    if (dataDir.empty()) return usage();
+    if (onlyStyle)
+        stones = true;
+    else if (!stones && !pictures)
         stones = pictures = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     int rc = 0;
-    if (stones)
-        rc |= writeStones(dataDir, onlyStyle);
+    if (stones) rc |= writeStones(dataDir, onlyStyle);
     if (pictures) {
         try {
             std::filesystem::create_directories(dataDir + "/pictures");
             writePictures(dataDir + "/pictures");
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             std::fprintf(stderr, "runeart: %s\n", e.what());
             rc = 1;
         }

@@ -4,21 +4,18 @@
 
 namespace runeart {
 
-uint64_t Rng::next()
-{
+uint64_t Rng::next() {
     uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-double Rng::uniform()
-{
+double Rng::uniform() {
     return double(next() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-uint32_t hash2(int x, int y, uint32_t seed)
-{
+uint32_t hash2(int x, int y, uint32_t seed) {
     uint32_t h = seed * 0x27D4EB2Du;
     h ^= uint32_t(x) * 0x85EBCA6Bu;
     h = (h << 13) | (h >> 19);
@@ -31,38 +28,32 @@ uint32_t hash2(int x, int y, uint32_t seed)
     return h;
 }
 
-double hashUnit(int x, int y, uint32_t seed)
-{
+double hashUnit(int x, int y, uint32_t seed) {
     return double(hash2(x, y, seed) >> 8) * (1.0 / 16777216.0);
 }
 
-static inline int wrap(int v, int p)
-{
-    if (p <= 0)
-        return v;
+static inline int wrap(int v, int p) {
+    if (p <= 0) return v;
     int r = v % p;
     return r < 0 ? r + p : r;
 }
 
-static inline double grad(int ix, int iy, uint32_t seed, double dx, double dy)
-{
+static inline double grad(int ix, int iy, uint32_t seed, double dx, double dy) {
     // 16 evenly spread unit gradients
     static const double table[16][2] = {
-        {1.0, 0.0}, {0.92388, 0.38268}, {0.70711, 0.70711}, {0.38268, 0.92388},
-        {0.0, 1.0}, {-0.38268, 0.92388}, {-0.70711, 0.70711}, {-0.92388, 0.38268},
+        {1.0, 0.0},  {0.92388, 0.38268},   {0.70711, 0.70711},   {0.38268, 0.92388},
+        {0.0, 1.0},  {-0.38268, 0.92388},  {-0.70711, 0.70711},  {-0.92388, 0.38268},
         {-1.0, 0.0}, {-0.92388, -0.38268}, {-0.70711, -0.70711}, {-0.38268, -0.92388},
-        {0.0, -1.0}, {0.38268, -0.92388}, {0.70711, -0.70711}, {0.92388, -0.38268}};
-    const double *g = table[hash2(ix, iy, seed) & 15u];
+        {0.0, -1.0}, {0.38268, -0.92388},  {0.70711, -0.70711},  {0.92388, -0.38268}};
+    const double* g = table[hash2(ix, iy, seed) & 15u];
     return g[0] * dx + g[1] * dy;
 }
 
-static inline double fade(double t)
-{
+static inline double fade(double t) {
     return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
 }
 
-double perlin(double x, double y, uint32_t seed, int px, int py)
-{
+double perlin(double x, double y, uint32_t seed, int px, int py) {
     double fx = std::floor(x), fy = std::floor(y);
     int ix = int(fx), iy = int(fy);
     double dx = x - fx, dy = y - fy;
@@ -78,8 +69,7 @@ double perlin(double x, double y, uint32_t seed, int px, int py)
     return 1.41 * (a + v * (b - a));
 }
 
-double fbm(double x, double y, int octaves, uint32_t seed, double lacunarity, double gain)
-{
+double fbm(double x, double y, int octaves, uint32_t seed, double lacunarity, double gain) {
     double sum = 0.0, amp = 1.0, norm = 0.0;
     for (int i = 0; i < octaves; ++i) {
         sum += amp * perlin(x, y, seed + 101u * uint32_t(i));
@@ -91,8 +81,7 @@ double fbm(double x, double y, int octaves, uint32_t seed, double lacunarity, do
     return sum / norm;
 }
 
-double turbulence(double x, double y, int octaves, uint32_t seed)
-{
+double turbulence(double x, double y, int octaves, uint32_t seed) {
     double sum = 0.0, amp = 1.0, norm = 0.0;
     for (int i = 0; i < octaves; ++i) {
         sum += amp * std::fabs(perlin(x, y, seed + 131u * uint32_t(i)));
@@ -104,14 +93,14 @@ double turbulence(double x, double y, int octaves, uint32_t seed)
     return sum / norm;
 }
 
-double fbmTiled(double x, double y, int octaves, uint32_t seed, int periodX, int periodY)
-{
+double fbmTiled(double x, double y, int octaves, uint32_t seed, int periodX, int periodY) {
     double sum = 0.0, amp = 1.0, norm = 0.0;
     int f = 1;
     for (int i = 0; i < octaves; ++i) {
         // Shifted octaves: the lattices must not line up, or a grid shows.
         // A shift keeps the period.
-        sum += amp * perlin(x * f + 0.371 * i, y * f + 0.613 * i, seed + 101u * uint32_t(i), periodX * f, periodY * f);
+        sum += amp * perlin(x * f + 0.371 * i, y * f + 0.613 * i, seed + 101u * uint32_t(i), periodX * f,
+                            periodY * f);
         norm += amp;
         amp *= 0.5;
         f *= 2;
@@ -119,8 +108,7 @@ double fbmTiled(double x, double y, int octaves, uint32_t seed, int periodX, int
     return sum / norm;
 }
 
-Cell worley(double x, double y, uint32_t seed, double jitter)
-{
+Cell worley(double x, double y, uint32_t seed, double jitter) {
     int ix = int(std::floor(x)), iy = int(std::floor(y));
     Cell c{1e9, 1e9, 0, 0.0, 0.0};
     for (int j = -1; j <= 1; ++j) {
@@ -143,19 +131,16 @@ Cell worley(double x, double y, uint32_t seed, double jitter)
     return c;
 }
 
-double smoothstep(double e0, double e1, double x)
-{
+double smoothstep(double e0, double e1, double x) {
     double t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0 - 2.0 * t);
 }
 
-double clamp01(double x)
-{
+double clamp01(double x) {
     return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
 }
 
-double mix(double a, double b, double t)
-{
+double mix(double a, double b, double t) {
     return a + (b - a) * t;
 }
 

@@ -10,15 +10,16 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : m_state(seed) {}
     uint64_t next();
-    double uniform();                       // [0, 1)
+    double uniform(); // [0, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
     int below(int n) { return int(uniform() * n); }
+
 private:
     uint64_t m_state;
 };
 
 uint32_t hash2(int x, int y, uint32_t seed);
-double hashUnit(int x, int y, uint32_t seed);  // [0, 1)
+double hashUnit(int x, int y, uint32_t seed); // [0, 1)
 
 // Gradient noise in about [-1, 1]. With period > 0 the lattice wraps, so the
 // noise tiles with that period (in lattice units) in both directions.
@@ -32,9 +33,9 @@ double turbulence(double x, double y, int octaves, uint32_t seed);
 double fbmTiled(double x, double y, int octaves, uint32_t seed, int periodX, int periodY);
 
 struct Cell {
-    double f1, f2;      // distance to the nearest and second nearest feature point
-    int id;             // hash of the nearest cell
-    double cx, cy;      // nearest feature point
+    double f1, f2; // distance to the nearest and second nearest feature point
+    int id;        // hash of the nearest cell
+    double cx, cy; // nearest feature point
 };
 // Worley cellular noise with jittered feature points, one per unit cell.
 Cell worley(double x, double y, uint32_t seed, double jitter = 0.85);

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "glyphpath.h"
 #include "noise.h"
 #include "runes.h"
 #include "stone.h"
@@ -23,8 +24,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int to8(double v)
-{
+int to8(double v) {
     return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
 }
 
@@ -33,13 +33,12 @@ struct Canvas {
     int w, h;
     std::vector<Vec3> c;
     Canvas(int w_, int h_) : w(w_), h(h_), c(size_t(w_) * size_t(h_)) {}
-    Vec3 &at(int x, int y) { return c[size_t(y) * size_t(w) + size_t(x)]; }
-    QImage toImage() const
-    {
+    Vec3& at(int x, int y) { return c[size_t(y) * size_t(w) + size_t(x)]; }
+    QImage toImage() const {
         QImage img(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const Vec3 &v = c[size_t(y) * size_t(w) + size_t(x)];
+                const Vec3& v = c[size_t(y) * size_t(w) + size_t(x)];
                 img.setPixel(x, y, qRgb(to8(v.r), to8(v.g), to8(v.b)));
             }
         return img;
@@ -48,9 +47,8 @@ struct Canvas {
 
 // One star: a soft core, a faint halo and, for bright ones, four thin rays.
 // With wrap the star repeats across the edges, for tiles.
-void addStar(Canvas &cv, double sx, double sy, double radius, double intensity, const Vec3 &colour, bool wrap,
-             double rays = 0.0)
-{
+void addStar(Canvas& cv, double sx, double sy, double radius, double intensity, const Vec3& colour, bool wrap,
+             double rays = 0.0) {
     int reach = int(std::ceil(std::max(radius * 5.0, rays > 0 ? radius * 14.0 : 0.0))) + 1;
     for (int j = -reach; j <= reach; ++j) {
         for (int i = -reach; i <= reach; ++i) {
@@ -63,7 +61,8 @@ void addStar(Canvas &cv, double sx, double sy, double radius, double intensity, 
             }
             double dx = std::floor(sx) + i + 0.5 - sx, dy = std::floor(sy) + j + 0.5 - sy;
             double d2 = dx * dx + dy * dy;
-            double v = std::exp(-d2 / (2.0 * radius * radius)) + 0.08 * std::exp(-std::sqrt(d2) / (1.5 * radius));
+            double v =
+                std::exp(-d2 / (2.0 * radius * radius)) + 0.08 * std::exp(-std::sqrt(d2) / (1.5 * radius));
             if (rays > 0) {
                 double ax = std::fabs(dx), ay = std::fabs(dy);
                 v += rays * (std::exp(-ay / 0.45) * std::exp(-ax / (4.0 * radius)) +
@@ -74,20 +73,16 @@ void addStar(Canvas &cv, double sx, double sy, double radius, double intensity, 
     }
 }
 
-Vec3 starColour(Rng &r)
-{
+Vec3 starColour(Rng& r) {
     double t = r.uniform();
-    if (t < 0.15)
-        return rgb8(255, 214, 170);
-    if (t < 0.35)
-        return rgb8(190, 210, 255);
+    if (t < 0.15) return rgb8(255, 214, 170);
+    if (t < 0.35) return rgb8(190, 210, 255);
     return rgb8(240, 244, 255);
 }
 
 // A field of stars of many sizes.
-void starField(Canvas &cv, uint32_t seed, double density, bool wrap, double dim = 1.0,
-               const std::function<double(double, double)> &calm = nullptr)
-{
+void starField(Canvas& cv, uint32_t seed, double density, bool wrap, double dim = 1.0,
+               const std::function<double(double, double)>& calm = nullptr) {
     Rng r(seed);
     int n = int(cv.w * cv.h * density / 1000.0);
     for (int k = 0; k < n; ++k) {
@@ -106,12 +101,11 @@ void starField(Canvas &cv, uint32_t seed, double density, bool wrap, double dim 
 }
 
 // Blur of an ARGB32 premultiplied image: three box passes each way.
-QImage blurred(const QImage &src, int radius)
-{
+QImage blurred(const QImage& src, int radius) {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
     std::vector<double> ch[4];
-    for (auto &c : ch)
+    for (auto& c : ch)
         c.assign(size_t(w) * size_t(h), 0.0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -124,7 +118,7 @@ QImage blurred(const QImage &src, int radius)
         }
     std::vector<double> tmp(std::max(w, h));
     for (int pass = 0; pass < 3; ++pass) {
-        for (auto &c : ch) {
+        for (auto& c : ch) {
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     double s = 0;
@@ -147,8 +141,7 @@ QImage blurred(const QImage &src, int radius)
                     int n = 0;
                     for (int k = -radius; k <= radius; ++k) {
                         int yy = y + k;
-                        if (yy >= 0 && yy < h)
-                            s += c[size_t(yy) * size_t(w) + size_t(x)];
+                        if (yy >= 0 && yy < h) s += c[size_t(yy) * size_t(w) + size_t(x)];
                         ++n;
                     }
                     tmp[size_t(y)] = s / n;
@@ -170,8 +163,7 @@ QImage blurred(const QImage &src, int radius)
 }
 
 // A soft shadow shaped like the image's opaque part.
-QImage shadowOf(const QImage &img, int radius, double opacity)
-{
+QImage shadowOf(const QImage& img, int radius, double opacity) {
     QImage s(img.size(), QImage::Format_ARGB32_Premultiplied);
     s.fill(Qt::transparent);
     for (int y = 0; y < img.height(); ++y)
@@ -183,8 +175,7 @@ QImage shadowOf(const QImage &img, int radius, double opacity)
 }
 
 // A stone picture placed with a turn and a soft shadow below it.
-void placeStone(QPainter &p, const QImage &stone, double cx, double cy, double angle)
-{
+void placeStone(QPainter& p, const QImage& stone, double cx, double cy, double angle) {
     const int pad = 16;
     QImage padded(stone.width() + 2 * pad, stone.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     padded.fill(Qt::transparent);
@@ -217,8 +208,7 @@ struct Letter {
     std::vector<std::vector<QPointF>> strokes;
 };
 
-Letter letterOf(char ch)
-{
+Letter letterOf(char ch) {
     switch (ch) {
     case 'T':
         return {0.78, {{{0.0, 0.08}, {0.39, 0.0}, {0.78, 0.08}}, {{0.39, 0.0}, {0.39, 1.0}}}};
@@ -226,8 +216,18 @@ Letter letterOf(char ch)
         return {0.62, {{{0.62, 0.0}, {0.0, 0.0}, {0.0, 1.0}, {0.62, 1.0}}, {{0.0, 0.5}, {0.48, 0.44}}}};
     case 'S':
         return {0.64,
-                {{{0.62, 0.1}, {0.5, 0.0}, {0.12, 0.0}, {0.02, 0.1}, {0.02, 0.38}, {0.12, 0.48}, {0.52, 0.52},
-                  {0.62, 0.62}, {0.62, 0.9}, {0.52, 1.0}, {0.12, 1.0}, {0.0, 0.9}}}};
+                {{{0.62, 0.1},
+                  {0.5, 0.0},
+                  {0.12, 0.0},
+                  {0.02, 0.1},
+                  {0.02, 0.38},
+                  {0.12, 0.48},
+                  {0.52, 0.52},
+                  {0.62, 0.62},
+                  {0.62, 0.9},
+                  {0.52, 1.0},
+                  {0.12, 1.0},
+                  {0.0, 0.9}}}};
     case 'I':
         return {0.1, {{{0.05, 0.0}, {0.05, 1.0}}}};
     case 'V':
@@ -243,13 +243,12 @@ Letter letterOf(char ch)
     }
 }
 
-QPainterPath titlePath(const std::string &text, double height, double stroke, double gap)
-{
+QPainterPath titlePath(const std::string& text, double height, double stroke, double gap) {
     QPainterPath centre;
     double x = 0.0;
     for (char ch : text) {
         Letter l = letterOf(ch);
-        for (const auto &s : l.strokes) {
+        for (const auto& s : l.strokes) {
             centre.moveTo(x + s[0].x() * height, s[0].y() * height);
             for (size_t i = 1; i < s.size(); ++i)
                 centre.lineTo(x + s[i].x() * height, s[i].y() * height);
@@ -264,8 +263,7 @@ QPainterPath titlePath(const std::string &text, double height, double stroke, do
     return st.createStroke(centre).simplified();
 }
 
-void drawTitle(QImage &img, const std::string &text, double cx, double top, double height)
-{
+void drawTitle(QImage& img, const std::string& text, double cx, double top, double height) {
     const double stroke = height * 0.15;
     QPainterPath path = titlePath(text, height, stroke, height * 0.2);
     QRectF b = path.boundingRect();
@@ -313,8 +311,7 @@ void drawTitle(QImage &img, const std::string &text, double cx, double top, doub
 
 // ------------------------------------------------------------ the pictures
 
-QImage splash()
-{
+QImage splash() {
     const int W = 450, H = 360;
     Canvas cv(W, H);
     // Calm, darker box where the loading messages are written.
@@ -355,12 +352,12 @@ QImage splash()
         p.drawLine(QPointF(60, 93.5), QPointF(390, 93.5));
 
         // A fan of stones to the right, and two small ones below the messages.
-        placeStone(p, stoneImage(0, 84, 112, 19, false), 246, 212, -13.0);   // granite Raido
-        placeStone(p, stoneImage(4, 78, 104, 10, false), 404, 206, 12.0);    // ruby Fehu
-        placeStone(p, stoneImage(7, 93, 124, 2, false), 324, 196, 2.0);      // midnight Ansuz
-        placeStone(p, stoneImage(2, 54, 72, 9, false), 58, 280, -16.0);      // green marble Algiz
-        placeStone(p, stoneImage(9, 54, 72, 23, false), 128, 290, 9.0);      // wood Sowilo
-        placeStone(p, stoneImage(8, 54, 72, 24, false), 196, 302, -5.0);     // golden blank stone
+        placeStone(p, stoneImage(0, 84, 112, 19, false), 246, 212, -13.0); // granite Raido
+        placeStone(p, stoneImage(4, 78, 104, 10, false), 404, 206, 12.0);  // ruby Fehu
+        placeStone(p, stoneImage(7, 93, 124, 2, false), 324, 196, 2.0);    // midnight Ansuz
+        placeStone(p, stoneImage(2, 54, 72, 9, false), 58, 280, -16.0);    // green marble Algiz
+        placeStone(p, stoneImage(9, 54, 72, 23, false), 128, 290, 9.0);    // wood Sowilo
+        placeStone(p, stoneImage(8, 54, 72, 24, false), 196, 302, -5.0);   // golden blank stone
 
         // The word printed before the version number, which is written at
         // (392, 324) in white 14 point Arial.
@@ -377,8 +374,7 @@ QImage splash()
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage backgroundTile()
-{
+QImage backgroundTile() {
     const int W = 280, H = 448;
     Canvas cv(W, H);
     for (int y = 0; y < H; ++y)
@@ -395,8 +391,7 @@ QImage backgroundTile()
     return cv.toImage();
 }
 
-QImage readingPanel()
-{
+QImage readingPanel() {
     const int W = 280, H = 380;
     QImage img(W, H, QImage::Format_RGB32);
     for (int y = 0; y < H; ++y)
@@ -406,8 +401,7 @@ QImage readingPanel()
             double speck = fbm(x / 4.0, y / 4.0, 2, 0xC05u);
             Vec3 col = lerp(rgb8(246, 236, 208), rgb8(232, 216, 178), smoothstep(-0.3, 0.5, m));
             col = col * (1.0 + 0.012 * fibre);
-            if (speck > 0.45)
-                col = col * 0.97;
+            if (speck > 0.45) col = col * 0.97;
             // Edges aged a little darker.
             double ex = std::min(x + 0.5, W - x - 0.5), ey = std::min(y + 0.5, H - y - 0.5);
             double e = std::min(ex, ey) + 6.0 * fbm(x / 20.0, y / 20.0, 3, 0xC07u);
@@ -423,7 +417,7 @@ QImage readingPanel()
     p.setPen(QPen(QColor(130, 90, 46, 90), 0.8));
     p.drawRect(QRectF(6.0, 6.0, W - 12.0, H - 12.0));
     const QPointF corners[4] = {{4.0, 4.0}, {W - 4.0, 4.0}, {4.0, H - 4.0}, {W - 4.0, H - 4.0}};
-    for (const QPointF &c : corners) {
+    for (const QPointF& c : corners) {
         QPainterPath d;
         d.moveTo(c.x(), c.y() - 3.5);
         d.lineTo(c.x() + 3.5, c.y());
@@ -436,8 +430,7 @@ QImage readingPanel()
 }
 
 // A faint circle of runes, as a decoration under text.
-void runeCircle(QPainter &p, double cx, double cy, double radius, double letterH, const QColor &colour)
-{
+void runeCircle(QPainter& p, double cx, double cy, double radius, double letterH, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(colour, letterH * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -450,26 +443,15 @@ void runeCircle(QPainter &p, double cx, double cy, double radius, double letterH
         p.save();
         p.translate(cx + radius * std::cos(a), cy + radius * std::sin(a));
         p.rotate(a * 180.0 / kPi + 90.0);
-        for (const Polyline &pl : glyphStrokes(k, false)) {
-            QPainterPath path;
-            for (size_t i = 0; i < pl.pts.size(); ++i) {
-                QPointF q(pl.pts[i].x * letterH, (pl.pts[i].y - 0.5) * letterH);
-                if (i == 0)
-                    path.moveTo(q);
-                else
-                    path.lineTo(q);
-            }
-            if (pl.closed)
-                path.closeSubpath();
-            p.drawPath(path);
-        }
+        for (const Polyline& pl : glyphStrokes(k, false))
+            p.drawPath(strokePath(
+                pl, [letterH](const Pt& q) { return QPointF(q.x * letterH, (q.y - 0.5) * letterH); }));
         p.restore();
     }
     p.restore();
 }
 
-QImage aboutBackground()
-{
+QImage aboutBackground() {
     const int W = 452, H = 362;
     Canvas cv(W, H);
     for (int y = 0; y < H; ++y)
@@ -488,11 +470,10 @@ QImage aboutBackground()
     return img;
 }
 
-QImage glideStone()
-{
+QImage glideStone() {
     QImage img(126, 126, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    QImage stone = stoneImage(8, 78, 104, 19, false);   // golden Raido, the journey rune
+    QImage stone = stoneImage(8, 78, 104, 19, false); // golden Raido, the journey rune
     QPainter p(&img);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -503,14 +484,13 @@ QImage glideStone()
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage comet()
-{
+QImage comet() {
     const int W = 83, H = 87;
     std::vector<double> a(size_t(W * H), 0.0);
     std::vector<Vec3> c(size_t(W * H));
-    const double hx = 63.0, hy = 30.0;           // the head
-    const double tx = 2.0, ty = 66.0;            // the end of the tail
-    auto add = [&](int x, int y, double alpha, const Vec3 &col) {
+    const double hx = 63.0, hy = 30.0; // the head
+    const double tx = 2.0, ty = 66.0;  // the end of the tail
+    auto add = [&](int x, int y, double alpha, const Vec3& col) {
         size_t i = size_t(y * W + x);
         // "over" compositing of premultiplied light
         c[i] = col * alpha + c[i] * (1.0 - alpha);
@@ -529,8 +509,8 @@ QImage comet()
             if (along > -0.05 && along < 1.0) {
                 double width = 2.5 + 12.0 * std::pow(std::max(0.0, along), 0.8);
                 double streak = 0.85 + 0.15 * fbm(across / 2.5, along * 3.0, 2, 0xC0A1u);
-                double alpha = std::exp(-across * across / (2.0 * width * width)) * std::pow(1.0 - along, 1.3) *
-                               streak * smoothstep(-0.05, 0.06, along);
+                double alpha = std::exp(-across * across / (2.0 * width * width)) *
+                               std::pow(1.0 - along, 1.3) * streak * smoothstep(-0.05, 0.06, along);
                 Vec3 col = lerp(rgb8(255, 250, 230), rgb8(120, 170, 255), smoothstep(0.0, 0.7, along));
                 add(x, y, clamp01(alpha), col);
             }
@@ -549,8 +529,7 @@ QImage comet()
         double x = hx + (tx - hx) * t + r.range(-6.0, 6.0) * t;
         double y = hy + (ty - hy) * t + r.range(-6.0, 6.0) * t;
         int ix = int(x), iy = int(y);
-        if (ix >= 0 && iy >= 0 && ix < W && iy < H)
-            add(ix, iy, 0.8 * (1.0 - t), rgb8(255, 255, 255));
+        if (ix >= 0 && iy >= 0 && ix < W && iy < H) add(ix, iy, 0.8 * (1.0 - t), rgb8(255, 255, 255));
     }
     QImage img(W, H, QImage::Format_ARGB32);
     for (int y = 0; y < H; ++y)
@@ -563,8 +542,7 @@ QImage comet()
     return img;
 }
 
-QImage prefsBackground()
-{
+QImage prefsBackground() {
     const int W = 394, H = 195;
     Canvas cv(W, H);
     // Sample places (pixels): five across, two rows, each 60 x 80.
@@ -590,8 +568,7 @@ QImage prefsBackground()
     return cv.toImage();
 }
 
-QImage icon(int size)
-{
+QImage icon(int size) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     int h = size, w = size * 3 / 4;
@@ -605,8 +582,7 @@ QImage icon(int size)
 } // namespace
 
 QImage stoneImage(int styleIndex, int width, int height, int rune, bool reversed, double strokeScale,
-                  int supersample)
-{
+                  int supersample) {
     auto styles = makeStyles();
     StoneSpec spec;
     spec.width = width;
@@ -619,14 +595,13 @@ QImage stoneImage(int styleIndex, int width, int height, int rune, bool reversed
     QImage img(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const Rgba &px = f.at(x, y);
+            const Rgba& px = f.at(x, y);
             img.setPixel(x, y, qRgba(to8(px.c.r), to8(px.c.g), to8(px.c.b), to8(px.a)));
         }
     return img;
 }
 
-void savePng(const QImage &img, const std::string &path)
-{
+void savePng(const QImage& img, const std::string& path) {
     QImageWriter w(QString::fromStdString(path), "png");
     w.setCompression(9);
     if (!w.write(img))
@@ -634,8 +609,7 @@ void savePng(const QImage &img, const std::string &path)
     chmod(path.c_str(), 0644);
 }
 
-void writePictures(const std::string &dir)
-{
+void writePictures(const std::string& dir) {
     QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
     savePng(splash(), dir + "/splash.png");
     savePng(backgroundTile(), dir + "/background.png");

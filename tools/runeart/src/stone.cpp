@@ -14,19 +14,16 @@ constexpr double kCx = 60.0, kCy = 80.0;
 constexpr double kA = 58.0, kB = 78.0, kN = 3.1;
 
 // Distance inward from the outline, design units (negative outside).
-double edgeDistance(double x, double y)
-{
+double edgeDistance(double x, double y) {
     double X = std::fabs(x - kCx) / kA, Y = std::fabs(y - kCy) / kB;
     double sx = std::pow(X, kN), sy = std::pow(Y, kN);
     double F = std::pow(sx + sy, 1.0 / kN);
-    if (F < 1e-6)
-        return 100.0;
+    if (F < 1e-6) return 100.0;
     double gF = std::pow(F, 1.0 - kN);
     double gx = gF * std::pow(X, kN - 1.0) / kA;
     double gy = gF * std::pow(Y, kN - 1.0) / kB;
     double g = std::hypot(gx, gy);
-    if (g < 1e-9)
-        return 100.0;
+    if (g < 1e-9) return 100.0;
     return std::min(100.0, (1.0 - F) / g);
 }
 
@@ -34,8 +31,7 @@ struct Segment {
     double ax, ay, bx, by;
 };
 
-double segmentDistance(const Segment &s, double x, double y)
-{
+double segmentDistance(const Segment& s, double x, double y) {
     double vx = s.bx - s.ax, vy = s.by - s.ay;
     double wx = x - s.ax, wy = y - s.ay;
     double l2 = vx * vx + vy * vy;
@@ -43,10 +39,9 @@ double segmentDistance(const Segment &s, double x, double y)
     return std::hypot(wx - t * vx, wy - t * vy);
 }
 
-double strokeDistance(const std::vector<Segment> &segs, double x, double y)
-{
+double strokeDistance(const std::vector<Segment>& segs, double x, double y) {
     double d = 1e9;
-    for (const Segment &s : segs)
+    for (const Segment& s : segs)
         d = std::min(d, segmentDistance(s, x, y));
     return d;
 }
@@ -55,23 +50,23 @@ const Vec3 kLight = Vec3(-0.55, -0.65, 0.75).normalized();
 
 } // namespace
 
-FloatImage renderStone(Style &style, const StoneSpec &spec)
-{
+FloatImage renderStone(Style& style, const StoneSpec& spec) {
     const int ss = spec.supersample;
     const int gw = spec.width * ss, gh = spec.height * ss;
     const double kx = gw / kDesignW, ky = gh / kDesignH;
-    const Lighting &lt = style.light;
-    const Carving &cv = style.carve;
+    const Lighting& lt = style.light;
+    const Carving& cv = style.carve;
 
     // The letter, placed in design units.
-    const double glyphH = 92.0, top = kCy - glyphH / 2.0;
-    const double hw = 5.0 * spec.strokeScale;
+    const double glyphH = kGlyphHeight, top = kGlyphTop;
+    const double hw = kGrooveHalfWidth * spec.strokeScale;
     std::vector<Segment> segs;
-    for (const Polyline &pl : glyphStrokes(spec.rune, spec.reversed)) {
+    for (const Polyline& pl : glyphStrokes(spec.rune, spec.reversed)) {
         size_t n = pl.pts.size();
         for (size_t i = 0; i + 1 < n + (pl.closed ? 1 : 0); ++i) {
             const Pt &a = pl.pts[i], &b = pl.pts[(i + 1) % n];
-            segs.push_back({kCx + a.x * glyphH, top + a.y * glyphH, kCx + b.x * glyphH, top + b.y * glyphH});
+            segs.push_back({kGlyphCentreX + a.x * glyphH, top + a.y * glyphH, kGlyphCentreX + b.x * glyphH,
+                            top + b.y * glyphH});
         }
     }
 
@@ -90,8 +85,7 @@ FloatImage renderStone(Style &style, const StoneSpec &spec)
             size_t idx = size_t(j) * size_t(gw) + size_t(i);
             double d = edgeDistance(x, y);
             edge[idx] = d;
-            if (d <= 0.0)
-                continue;
+            if (d <= 0.0) continue;
             Sample smp{spec.reversed ? kDesignW - x : x, spec.reversed ? kDesignH - y : y, d};
             Material m = style.sample(smp);
             if (spec.reversed) {
@@ -151,9 +145,8 @@ FloatImage renderStone(Style &style, const StoneSpec &spec)
     for (int j = 0; j < gh; ++j) {
         for (int i = 0; i < gw; ++i) {
             size_t idx = size_t(j) * size_t(gw) + size_t(i);
-            if (edge[idx] <= 0.0)
-                continue;
-            const Material &m = mat[idx];
+            if (edge[idx] <= 0.0) continue;
+            const Material& m = mat[idx];
             double dhdx = (H(i + 1, j) - H(i - 1, j)) * kx / 2.0;
             double dhdy = (H(i, j + 1) - H(i, j - 1)) * ky / 2.0;
             Vec3 n = Vec3(-dhdx + m.tiltX, -dhdy + m.tiltY, 1.0).normalized();
@@ -185,7 +178,7 @@ FloatImage renderStone(Style &style, const StoneSpec &spec)
                     specCol = lerp(cv.inlayColour, Vec3(1, 1, 1), 0.5);
                     occl = 1.0 - 0.35 * cv.occlusion * q;
                 } else if (sdist[idx] < hw + cv.seam) {
-                    albedo = lerp(albedo, cv.colour, 0.7);   // a dark seam round the inlay
+                    albedo = lerp(albedo, cv.colour, 0.7); // a dark seam round the inlay
                 }
             } else if (q > 0.0) {
                 // The walls keep the stone's colour so that light and shade
@@ -204,7 +197,7 @@ FloatImage renderStone(Style &style, const StoneSpec &spec)
 
             if (!glints.empty() && !inGroove) {
                 double x = (i + 0.5) / kx, y = (j + 0.5) / ky;
-                for (const Glint &g : glints) {
+                for (const Glint& g : glints) {
                     double dx = std::fabs(x - g.x), dy = std::fabs(y - g.y);
                     double core = std::exp(-(dx * dx + dy * dy) / (0.35 * g.size));
                     double rays = std::exp(-dy / 0.22) * std::exp(-dx / (0.45 * g.size)) +
@@ -231,10 +224,9 @@ FloatImage renderStone(Style &style, const StoneSpec &spec)
                         ++inside;
                     }
                 }
-            Rgba &p = out.at(x, y);
+            Rgba& p = out.at(x, y);
             p.a = double(inside) / double(ss * ss);
-            if (inside)
-                p.c = sum * (1.0 / inside);
+            if (inside) p.c = sum * (1.0 / inside);
             p.c = {clamp01(p.c.r), clamp01(p.c.g), clamp01(p.c.b)};
         }
     }

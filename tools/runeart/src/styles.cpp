@@ -15,32 +15,31 @@ constexpr double kPi = 3.14159265358979323846;
 // Offsets into the noise domain so that each rune is cut from its own piece.
 struct Offset {
     double x = 0, y = 0;
-    void set(uint32_t seed)
-    {
+    void set(uint32_t seed) {
         Rng r(0x5EED0000u + seed);
         x = r.range(-2000.0, 2000.0);
         y = r.range(-2000.0, 2000.0);
     }
 };
 
-template <class T>
-class StyleBase : public Style {
+template <class T> class StyleBase : public Style {
 public:
-    std::unique_ptr<Style> clone() const override { return std::make_unique<T>(static_cast<const T &>(*this)); }
-    void prepare(uint32_t seed, double scale) override
-    {
+    std::unique_ptr<Style> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    void prepare(uint32_t seed, double scale) override {
         m_seed = seed;
         m_off.set(seed);
         (void)scale;
     }
+
 protected:
     uint32_t m_seed = 0;
     Offset m_off;
 };
 
 // Colour ramp through evenly spaced stops.
-Vec3 ramp(std::initializer_list<Vec3> stops, double t)
-{
+Vec3 ramp(std::initializer_list<Vec3> stops, double t) {
     std::vector<Vec3> s(stops);
     t = clamp01(t) * double(s.size() - 1);
     size_t i = std::min(size_t(t), s.size() - 2);
@@ -50,15 +49,13 @@ Vec3 ramp(std::initializer_list<Vec3> stops, double t)
 // ---------------------------------------------------------------- 1 granite
 class Granite : public StyleBase<Granite> {
 public:
-    Granite()
-    {
+    Granite() {
         name = "Granite (Default style)";
         folder = "style1";
         light = {0.38, 0.10, 14.0, {1, 1, 1}, 15.0, 9.0, 3.0};
         carve = {3.4, rgb8(40, 40, 44), 0.70, 0.45, false, {}, 0.0};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x + m_off.x, y = s.y + m_off.y;
         Material m;
         double cloud = fbm(x / 45.0, y / 45.0, 3, 11u);
@@ -69,20 +66,19 @@ public:
         double shade = hashUnit(c.id, 3, 29u);
         Vec3 grain;
         if (pick < 0.58)
-            grain = lerp(rgb8(140, 140, 142), rgb8(170, 170, 172), shade);   // quartz
+            grain = lerp(rgb8(140, 140, 142), rgb8(170, 170, 172), shade); // quartz
         else if (pick < 0.80)
-            grain = lerp(rgb8(196, 195, 192), rgb8(222, 221, 218), shade);   // feldspar
+            grain = lerp(rgb8(196, 195, 192), rgb8(222, 221, 218), shade); // feldspar
         else if (pick < 0.86)
-            grain = lerp(rgb8(176, 158, 152), rgb8(194, 174, 166), shade);   // pink feldspar
+            grain = lerp(rgb8(176, 158, 152), rgb8(194, 174, 166), shade); // pink feldspar
         else
-            grain = lerp(rgb8(50, 50, 56), rgb8(84, 82, 88), shade);         // mica, hornblende
+            grain = lerp(rgb8(50, 50, 56), rgb8(84, 82, 88), shade); // mica, hornblende
         double boundary = smoothstep(0.0, 0.12, c.f2 - c.f1);
         Vec3 col = lerp(base, grain, 0.62);
         col = col * (0.92 + 0.08 * boundary);
         // Fine sprinkle of tiny dark specks.
         double speck = perlin(x * 1.7, y * 1.7, 41u);
-        if (speck > 0.72)
-            col = col * 0.6;
+        if (speck > 0.72) col = col * 0.6;
         m.albedo = col;
         m.bump = -0.10 * (1.0 - boundary) + 0.08 * fbm(x / 3.0, y / 3.0, 2, 51u);
         return m;
@@ -92,15 +88,13 @@ public:
 // ------------------------------------------------------------------ 2 stone
 class RiverStone : public StyleBase<RiverStone> {
 public:
-    RiverStone()
-    {
+    RiverStone() {
         name = "Stone";
         folder = "style2";
         light = {0.40, 0.16, 10.0, {1.0, 0.97, 0.9}, 17.0, 10.0, 4.0};
         carve = {3.2, rgb8(70, 44, 24), 0.62, 0.40, false, {}, 0.0};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x + m_off.x, y = s.y + m_off.y;
         Material m;
         double mottle = fbm(x / 28.0, y / 28.0, 4, 61u);
@@ -108,7 +102,8 @@ public:
         Vec3 col = ramp({rgb8(164, 128, 92), rgb8(190, 154, 112), rgb8(206, 174, 132), rgb8(218, 192, 152)},
                         0.52 + 0.9 * mottle + 0.25 * fine);
         // A faint pale band of quartz crossing the pebble.
-        double band = std::fabs(std::sin((x * 0.35 + y * 0.9) / 18.0 + 2.0 * fbm(x / 50.0, y / 50.0, 2, 71u)));
+        double band =
+            std::fabs(std::sin((x * 0.35 + y * 0.9) / 18.0 + 2.0 * fbm(x / 50.0, y / 50.0, 2, 71u)));
         col = lerp(col, rgb8(226, 212, 186), 0.35 * std::pow(1.0 - band, 18.0));
         // Grains of darker sand.
         double grain = perlin(x * 1.3, y * 1.3, 73u);
@@ -121,15 +116,14 @@ public:
 
 // ----------------------------------------------------------------- marbles
 struct VeinSet {
-    double angle;       // direction of the veins
-    double spacing;     // distance between veins, design units
-    double warp;        // turbulence strength
-    double sharpness;   // higher: thinner veins
+    double angle;     // direction of the veins
+    double spacing;   // distance between veins, design units
+    double warp;      // turbulence strength
+    double sharpness; // higher: thinner veins
     uint32_t seed;
 };
 
-double vein(double x, double y, const VeinSet &v)
-{
+double vein(double x, double y, const VeinSet& v) {
     double ca = std::cos(v.angle), sa = std::sin(v.angle);
     double u = x * ca + y * sa;
     // A smooth warp keeps the veins flowing; a little fine warp keeps them
@@ -143,15 +137,13 @@ double vein(double x, double y, const VeinSet &v)
 
 class GreenMarble : public StyleBase<GreenMarble> {
 public:
-    GreenMarble()
-    {
+    GreenMarble() {
         name = "Green Marble";
         folder = "style3";
         light = {0.36, 0.45, 45.0, {1, 1, 1}, 14.0, 8.0, 3.0};
         carve = {3.2, rgb8(6, 24, 14), 0.72, 0.45, false, {}, 0.0};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x + m_off.x, y = s.y + m_off.y;
         Material m;
         double cloud = fbm(x / 30.0, y / 30.0, 5, 81u);
@@ -173,15 +165,13 @@ public:
 
 class LavenderMarble : public StyleBase<LavenderMarble> {
 public:
-    LavenderMarble()
-    {
+    LavenderMarble() {
         name = "Lavender Marble";
         folder = "style4";
         light = {0.40, 0.40, 45.0, {1, 1, 1}, 14.0, 8.0, 3.0};
         carve = {3.2, rgb8(62, 34, 84), 0.70, 0.40, false, {}, 0.0};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x + m_off.x, y = s.y + m_off.y;
         Material m;
         double cloud = fbm(x / 34.0, y / 34.0, 5, 91u);
@@ -202,8 +192,7 @@ public:
 
 // -------------------------------------------------------------------- gems
 // Gems glow from inside: darker at the rim, brighter where light passes.
-double gemDepth(const Sample &s)
-{
+double gemDepth(const Sample& s) {
     double dx = (s.x - 66.0) / 60.0, dy = (s.y - 92.0) / 80.0;
     double core = 1.0 - std::sqrt(dx * dx + dy * dy);
     return clamp01(0.55 * core + 0.45 * smoothstep(0.0, 22.0, s.edge));
@@ -211,8 +200,7 @@ double gemDepth(const Sample &s)
 
 class Ruby : public StyleBase<Ruby> {
 public:
-    Ruby()
-    {
+    Ruby() {
         name = "Ruby";
         folder = "style5";
         light = {0.30, 0.90, 70.0, {1.0, 0.92, 0.92}, 16.0, 8.0, 6.0};
@@ -220,8 +208,7 @@ public:
         light.glintColour = rgb8(255, 236, 236);
         carve = {2.6, rgb8(70, 40, 8), 0.3, 0.30, true, rgb8(246, 204, 110), 0.9};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         Material m;
         // A brilliant seen from above: a flat table, a ring of star facets and
         // a ring of larger facets towards the girdle, each tilted outward.
@@ -265,8 +252,7 @@ public:
 
 class Emerald : public StyleBase<Emerald> {
 public:
-    Emerald()
-    {
+    Emerald() {
         name = "Emerald";
         folder = "style6";
         light = {0.30, 0.85, 60.0, {0.92, 1.0, 0.95}, 10.0, 5.0, 2.0};
@@ -274,8 +260,7 @@ public:
         light.glintColour = rgb8(236, 255, 244);
         carve = {2.6, rgb8(40, 44, 46), 0.3, 0.30, true, rgb8(226, 234, 236), 0.9};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x, y = s.y;
         Material m;
         // Step cut: rings of flat facets following the outline, tilted outward,
@@ -313,22 +298,19 @@ public:
 // ----------------------------------------------------------------- paisley
 class Paisley : public StyleBase<Paisley> {
 public:
-    Paisley()
-    {
+    Paisley() {
         name = "Paisley";
         folder = "style7";
         light = {0.42, 0.14, 12.0, {1, 1, 1}, 14.0, 8.0, 3.0};
         carve = {3.2, rgb8(20, 12, 30), 0.75, 0.45, true, rgb8(250, 232, 186), 0.35};
         carve.seam = 1.5;
     }
-    void prepare(uint32_t seed, double scale) override
-    {
+    void prepare(uint32_t seed, double scale) override {
         StyleBase::prepare(seed, scale);
         m_scale = scale;
         m_pattern = drawPattern(seed, scale);
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         Material m;
         int px = std::clamp(int(s.x * m_scale), 0, m_pattern.width() - 1);
         int py = std::clamp(int(s.y * m_scale), 0, m_pattern.height() - 1);
@@ -339,9 +321,9 @@ public:
         m.albedo = m.albedo * (1.0 + 0.04 * weave);
         return m;
     }
+
 private:
-    static QPainterPath boteh()
-    {
+    static QPainterPath boteh() {
         // The teardrop: a round head at the origin (radius 1), the tail
         // rising and curling to the right.
         QPainterPath p;
@@ -353,8 +335,7 @@ private:
         p.closeSubpath();
         return p;
     }
-    static QImage drawPattern(uint32_t seed, double scale)
-    {
+    static QImage drawPattern(uint32_t seed, double scale) {
         QImage img(int(std::ceil(kDesignW * scale)), int(std::ceil(kDesignH * scale)), QImage::Format_RGB32);
         const QColor ground(18, 84, 96);
         img.fill(ground);
@@ -426,15 +407,13 @@ private:
 // ---------------------------------------------------------------- midnight
 class Midnight : public StyleBase<Midnight> {
 public:
-    Midnight()
-    {
+    Midnight() {
         name = "Midnight";
         folder = "style8";
         light = {0.45, 0.55, 40.0, {0.75, 0.82, 1.0}, 15.0, 9.0, 3.0};
         carve = {2.8, rgb8(20, 16, 6), 0.3, 0.30, true, rgb8(236, 200, 120), 0.85};
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x + m_off.x, y = s.y + m_off.y;
         Material m;
         double neb = fbm(x / 40.0, y / 40.0, 5, 141u);
@@ -462,29 +441,26 @@ public:
 // ------------------------------------------------------------ golden swirl
 class GoldenSwirl : public StyleBase<GoldenSwirl> {
 public:
-    GoldenSwirl()
-    {
+    GoldenSwirl() {
         name = "Golden Swirl";
         folder = "style9";
         light = {0.30, 0.70, 24.0, {1.0, 0.92, 0.68}, 15.0, 9.0, 3.0};
         carve = {3.2, rgb8(60, 30, 4), 0.78, 0.45, false, {}, 0.0};
     }
-    void prepare(uint32_t seed, double scale) override
-    {
+    void prepare(uint32_t seed, double scale) override {
         StyleBase::prepare(seed, scale);
         Rng r(0x901Du + seed);
-        for (auto &v : m_vortex) {
+        for (auto& v : m_vortex) {
             v.x = r.range(10.0, 110.0);
             v.y = r.range(10.0, 150.0);
             v.strength = r.range(2.2, 3.6) * (r.uniform() < 0.5 ? -1.0 : 1.0);
             v.radius = r.range(16.0, 30.0);
         }
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x, y = s.y;
         // Twist the plane round a few centres, then draw warped bands on it.
-        for (const auto &v : m_vortex) {
+        for (const auto& v : m_vortex) {
             double dx = x - v.x, dy = y - v.y;
             double r = std::hypot(dx, dy);
             double a = v.strength * std::exp(-r / v.radius);
@@ -503,6 +479,7 @@ public:
         m.bump = 0.25 * v;
         return m;
     }
+
 private:
     struct Vortex {
         double x, y, strength, radius;
@@ -513,23 +490,20 @@ private:
 // -------------------------------------------------------------- wood grain
 class WoodGrain : public StyleBase<WoodGrain> {
 public:
-    WoodGrain()
-    {
+    WoodGrain() {
         name = "Wood Grain";
         folder = "style10";
         light = {0.42, 0.18, 14.0, {1.0, 0.95, 0.86}, 13.0, 6.0, 2.0};
         carve = {3.4, rgb8(40, 20, 8), 0.80, 0.45, false, {}, 0.0};
     }
-    void prepare(uint32_t seed, double scale) override
-    {
+    void prepare(uint32_t seed, double scale) override {
         StyleBase::prepare(seed, scale);
         Rng r(0x3F00Du + seed);
         m_cx = r.range(30.0, 90.0);
         m_cy = r.range(210.0, 260.0);
         m_phase = r.range(0.0, 1.0);
     }
-    Material sample(const Sample &s) const override
-    {
+    Material sample(const Sample& s) const override {
         double x = s.x, y = s.y;
         // Flat-sawn board: growth rings seen as long arches round a heart far
         // below, the grain running up the stone.
@@ -546,8 +520,7 @@ public:
         double fibre = fbm(x / 0.8, y / 16.0, 2, 197u);
         col = col * (1.0 + 0.08 * fibre);
         double pore = perlin(x / 0.5, y / 5.0, 198u);
-        if (pore > 0.55)
-            col = col * (0.88 + 0.1 * (1.0 - late));
+        if (pore > 0.55) col = col * (0.88 + 0.1 * (1.0 - late));
         double streak = fbm(x / 8.0, y / 60.0, 3, 199u);
         col = lerp(col, rgb8(160, 98, 52), 0.25 * smoothstep(0.0, 0.6, streak));
         Material m;
@@ -555,14 +528,14 @@ public:
         m.bump = -0.25 * late;
         return m;
     }
+
 private:
     double m_cx = 60.0, m_cy = 230.0, m_phase = 0.0;
 };
 
 } // namespace
 
-std::vector<std::unique_ptr<Style>> makeStyles()
-{
+std::vector<std::unique_ptr<Style>> makeStyles() {
     std::vector<std::unique_ptr<Style>> v;
     v.push_back(std::make_unique<Granite>());
     v.push_back(std::make_unique<RiverStone>());
