@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when some are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgif-dev libchm-dev
-          fonts-liberation fonts-dejavu-core xvfb xauth xdotool xclip x11-apps imagemagick poppler-utils
+          fonts-liberation fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool xclip x11-apps imagemagick poppler-utils
           libbenchmark-dev clang libclang-rt-14-dev cups printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do
