@@ -1,6 +1,9 @@
 #pragma once
-// The twenty items of the Positions menu: where each is offered, which labels it marks and
-// the explanation it shows.
+// The twenty items of the Positions menu: their captions and the explanation each shows.
+// Which spreads offer an item and which labels it marks follow from the spread table,
+// whose positions name the item that explains them.
+#include "casting/spreadpositions.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -13,8 +16,6 @@ struct PositionItem {
     QString item;      // menu-bar item, e.g. mnuOverview; its popup twin inserts RT
     QString caption;   // menu-bar caption
     QString rtCaption; // popup caption
-    QStringList visibleFor;
-    std::vector<std::pair<QString, QColor>> highlights;
     QString title;
     QString explanation;
 };
@@ -24,5 +25,10 @@ const std::vector<PositionItem>& PositionItems();
 const PositionItem* PositionItemNamed(const QString& item);
 // The popup's order, which puts Past before Sacrifice.
 const QStringList& PopupPositionOrder();
+
+// Whether a spread offers the item: one of its positions is explained by it.
+bool OffersPositionItem(const SpreadDefinition& spread, const QString& item);
+// The labels the item marks, each in its spread's highlight colour.
+std::vector<std::pair<QString, QColor>> PositionItemHighlights(const QString& item);
 
 } // namespace tessivar

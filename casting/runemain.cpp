@@ -29,45 +29,10 @@ namespace {
 RuneMain* g_main = nullptr;
 
 
-// The nine Quick Instructions: item, text box, the text's file.
-struct QuickInstruction {
-    const char* item;
-    const char* caption;
-    const char* textBox;
-    const char* file;
-};
-constexpr QuickInstruction kInstructions[] = {
-    {"mnuInsOdin", "&Odins Rune", "txtHelpOdin", "odin"},
-    {"mnuInsThrRune", "&Three Rune Spread", "txtHelpThrRune", "threerune"},
-    {"mnuInsFiveRune", "&Five Rune Spread", "txtHelpFiveRune", "fiverune"},
-    {"mnuInsRuneCross", "&Runic Cross", "txtHelpRuneCross", "runecross"},
-    {"mnuInsThrLife", "Three &Life Spread", "txtHelpThrLife", "threelife"},
-    {"mnuInsRectification", "R&ectification Spread", "txtHelpRectification", "rectification"},
-    {"mnuInsYesNo", "Yes or &No Spread", "txtHelpYesNo", "yesno"},
-    {"mnuInsUseTessivar", "&Using Tessivar", "txtHelpUseTessivar", "usetessivar"},
-    {"mnuRuneHistory", "Histor&y of Runes", "txtRuneHistory", "runehistory"},
-};
-
-// The order in which the text boxes are hidden, which is also their stacking order.
-constexpr const char* kTextBoxes[] = {"txtHelpOdin",          "txtHelpThrRune",     "txtHelpRuneCross",
-                                      "txtHelpThrLife",       "txtHelpYesNo",       "txtHelpFiveRune",
-                                      "txtHelpUseTessivar",   "txtHelpRectification", "txtRuneHistory",
-                                      "txtSavedDescription"};
-
-QString HelpText(const char* file) {
-    QFile f(QStringLiteral(":/help/%1.txt").arg(QLatin1String(file)));
+QString HelpTextOf(const HelpText& help) {
+    QFile f(QStringLiteral(":/help/%1.txt").arg(help.file));
     if (!f.open(QIODevice::ReadOnly)) return QString();
     return ToStoredText(QString::fromUtf8(f.readAll()));
-}
-
-// The spread that owns an image which only one spread uses.
-const SpreadDefinition* OwnerOfImage(const QString& image) {
-    for (const auto* s : LabelledSpreads()) {
-        if (s->spread == SpreadNames::Rectification || s->spread == SpreadNames::FiveRune) continue;
-        for (const auto& p : s->positions)
-            if (p.image == image) return s;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -288,12 +253,7 @@ void RuneMain::BuildMenus() {
     spread->setObjectName(QStringLiteral("mnuSpread"));
     menus_.insert(QStringLiteral("mnuSpread"), spread);
     items_.insert(QStringLiteral("mnuSpread"), spread->menuAction());
-    const std::pair<const char*, const char*> spreadItems[] = {
-        {"mnuOdin", "&Odins Rune"},          {"mnuThrRune", "&Three  Rune Spread"},
-        {"mnuFiveRune", "&Five Rune Spread"}, {"mnuRuneCrs", "&Runic Cross"},
-        {"mnuThrLife", "Three &Life Spread"}, {"mnuRectification", "Rectificatio&n Spread"},
-        {"mnuYesNo", "&Yes or No"}};
-    for (auto [name, caption] : spreadItems) AddItem(spread, name, caption);
+    for (const SpreadDefinition& d : SpreadPositions()) AddItem(spread, d.menuItem, d.menuCaption);
     AddItem(spread, "mnuSeparator", "-");
     AddItem(spread, "mnuSpreadEditor", "Spread &Editor");
     AddItem(spread, "mnuClipSep", "-");
@@ -305,7 +265,7 @@ void RuneMain::BuildMenus() {
     items_.insert(QStringLiteral("mnuHelp"), help->menuAction());
     AddItem(help, "mnuContents", "&Contents");
     QMenu* instruct = AddMenu(help, "mnuInstruct", "&Quick Instructions");
-    for (const auto& q : kInstructions) AddItem(instruct, q.item, q.caption);
+    for (const HelpText& q : QuickInstructions()) AddItem(instruct, q.item, q.caption);
     AddItem(help, "mnuInfo", "&Info");
     AddItem(help, "mnuAbout", "&About");
 
@@ -318,12 +278,7 @@ void RuneMain::BuildMenus() {
     AddItem(rt, "mnuRTSettings", "P&references");
     AddItem(rt, "mnuRTSep1", "-");
     QMenu* rtSpread = AddMenu(rt, "mnuRTspread", "Sprea&d");
-    const std::pair<const char*, const char*> rtSpreadItems[] = {
-        {"mnuRTOdin", "&Odins Rune"},          {"mnuRTThrRune", "&Three Rune Spread"},
-        {"mnuRTFiveRune", "&Five Rune Spread"}, {"mnuRTRuneCrs", "&Runic Cross"},
-        {"mnuRTThrLife", "Three &Life Spread"}, {"mnuRTRectification", "Rectificatio&n Spread"},
-        {"mnuRTYesNo", "&Yes or No"}};
-    for (auto [name, caption] : rtSpreadItems) AddItem(rtSpread, name, caption);
+    for (const SpreadDefinition& d : SpreadPositions()) AddItem(rtSpread, PopupTwin(d.menuItem), d.popupCaption);
     AddItem(rtSpread, "mnuRTClipSep", "-");
     AddItem(rtSpread, "mnuRTSavedDetails", "Spread &Details")->setVisible(false);
     AddItem(rtSpread, "mnuRTSpreadEditor", "Spread &Editor");
@@ -332,14 +287,14 @@ void RuneMain::BuildMenus() {
     QMenu* rtPositions = AddMenu(rt, "mnuRTPositions", "P&ositions");
     for (const QString& item : PopupPositionOrder()) {
         const PositionItem* p = PositionItemNamed(item);
-        AddItem(rtPositions, QString(item).insert(3, QStringLiteral("RT")), p->rtCaption);
+        AddItem(rtPositions, PopupTwin(item), p->rtCaption);
     }
     rtPositions->menuAction()->setVisible(false);
     AddItem(rt, "mnuRTSep2", "-");
     QMenu* rtHelp = AddMenu(rt, "mnuRThelp", "&Help");
     AddItem(rtHelp, "mnuRTContents", "&Contents");
     QMenu* rtInstruct = AddMenu(rtHelp, "mnuRTInstruct", "&Quick Instructions");
-    for (const auto& q : kInstructions) AddItem(rtInstruct, QString::fromLatin1(q.item).insert(3, "RT"), q.caption);
+    for (const HelpText& q : QuickInstructions()) AddItem(rtInstruct, PopupTwin(q.item), q.caption);
     AddItem(rtHelp, "mnuRTInfo", "&Info");
     AddItem(rtHelp, "mnuRTAbout", "&About");
     AddItem(rt, "mnuRTSep3", "-");
@@ -356,7 +311,7 @@ void RuneMain::BuildMenus() {
     // Each item and its popup twin run one handler.
     auto bindBoth = [this](const QString& name, std::function<void()> handler) {
         BindItem(name, handler);
-        const QString twin = QString(name).insert(3, QStringLiteral("RT"));
+        const QString twin = PopupTwin(name);
         if (items_.contains(twin)) BindItem(twin, handler);
     };
     bindBoth("mnuView", [this] { mnuView_Click(); });
@@ -366,18 +321,14 @@ void RuneMain::BuildMenus() {
     bindBoth("mnuSavedDetails", [this] { mnuSavedDetails_Click(); });
     bindBoth("mnuSettings", [this] { mnuSettings_Click(); });
     bindBoth("mnuExit", [this] { mnuExit_Click(); });
-    const std::pair<const char*, QString> spreads[] = {
-        {"mnuOdin", SpreadNames::Odin},           {"mnuThrRune", SpreadNames::ThreeRune},
-        {"mnuFiveRune", SpreadNames::FiveRune},   {"mnuRuneCrs", SpreadNames::RunicCross},
-        {"mnuThrLife", SpreadNames::ThreeLife},   {"mnuRectification", SpreadNames::Rectification},
-        {"mnuYesNo", SpreadNames::YesNo}};
-    for (const auto& [name, spreadName] : spreads) bindBoth(name, [this, s = spreadName] { ChooseSpread(s); });
+    for (const SpreadDefinition& d : SpreadPositions())
+        bindBoth(d.menuItem, [this, name = d.spread] { ChooseSpread(name); });
     bindBoth("mnuSpreadEditor", [this] { mnuSpreadEditor_Click(); });
     bindBoth("mnuClipboard", [this] { mnuCopySpread_Click(); });
     BindItem("mnuCopySpread", [this] { mnuCopySpread_Click(); });
     for (const auto& p : PositionItems()) bindBoth(p.item, [this, item = p.item] { PositionItem_Click(item); });
-    for (const auto& q : kInstructions)
-        bindBoth(q.item, [this, item = QString::fromLatin1(q.item)] { QuickInstruction_Click(item); });
+    for (const HelpText& q : QuickInstructions())
+        bindBoth(q.item, [this, item = q.item] { QuickInstruction_Click(item); });
     bindBoth("mnuContents", [this] { mnuContents_Click(); });
     bindBoth("mnuInfo", [this] { mnuInfo_Click(); });
     bindBoth("mnuAbout", [this] { mnuAbout_Click(); });
@@ -430,10 +381,9 @@ void RuneMain::BuildControls() {
 
     imgRune1 = addImage(QStringLiteral("imgRune1"));
     for (const auto& spread : SpreadPositions()) {
-        const bool centred = spread.spread != SpreadNames::FiveRune && spread.spread != SpreadNames::Rectification;
         for (const auto& p : spread.positions) {
             if (!images_.contains(p.image)) addImage(p.image);
-            if (!p.label.isEmpty()) addLabel(p.label, p.caption, centred)->setForeColor(spread.base);
+            if (!p.label.isEmpty()) addLabel(p.label, p.caption, spread.labelsCentred)->setForeColor(spread.base);
         }
     }
 
@@ -474,18 +424,21 @@ void RuneMain::BuildControls() {
     lblInterp->setWordWrap(true);
     lblInterp->hide();
     for (auto* l : {lblRuneName, lblMeaning, lblInterp}) l->setForeColor(Colors::Black);
-    for (const char* name : kTextBoxes) {
-        auto* box = new TextBoxControl(QString::fromLatin1(name), Picture1, true);
+    QStringList boxes;
+    for (const HelpText& q : QuickInstructions()) boxes << q.textBox;
+    boxes << QStringLiteral("txtSavedDescription");
+    for (const QString& name : boxes) {
+        auto* box = new TextBoxControl(name, Picture1, true);
         box->setTwips(120, 105, 3990, 5505);
         box->hide();
-        textBoxes_.insert(box->objectName(), box);
+        textBoxes_.insert(name, box);
         helpTexts_.append(box);
     }
     // The help texts are in the window's own face; the loaded description in its bold.
     for (auto* box : helpTexts_) box->setFont(SansSerifFont());
     txtSavedDescription = textBoxes_.value(QStringLiteral("txtSavedDescription"));
     txtSavedDescription->setFont(labelFont);
-    for (const auto& q : kInstructions) textBoxes_.value(QString::fromLatin1(q.textBox))->setText(HelpText(q.file));
+    for (const HelpText& q : QuickInstructions()) textBoxes_.value(q.textBox)->setText(HelpTextOf(q));
     connect(lblInterp, &LabelControl::mouseMoved, this, &RuneMain::lblInterp_MouseMove);
     connect(imgIntrp, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
     connect(imgReadBak, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
@@ -770,19 +723,17 @@ void RuneMain::mnuSpread_Click() {
 
 void RuneMain::SetPositionsMenu() {
     lblYesNo->hide();
-    const QString caption = Caption();
-    if (caption == SpreadNames::Initial || IsSingleRuneSpread(caption)) {
-        Item("mnuPositions")->setVisible(false);
-        Item("mnuRTPositions")->setVisible(false);
-        return;
-    }
-    if (!IsSpreadName(caption)) return;
-    Item("mnuPositions")->setVisible(true);
-    Item("mnuRTPositions")->setVisible(true);
+    const SpreadDefinition* spread = DisplayedSpread(Caption());
+    // A caption that names no spread leaves both menus as they are.
+    if (!spread) return;
+    Item("mnuPositions")->setVisible(!spread->singleRune());
+    Item("mnuRTPositions")->setVisible(!spread->singleRune());
+    // A single rune has no positions: its items keep whatever visibility they had.
+    if (spread->singleRune()) return;
     for (const auto& p : PositionItems()) {
-        const bool visible = p.visibleFor.contains(caption);
+        const bool visible = OffersPositionItem(*spread, p.item);
         Item(p.item)->setVisible(visible);
-        Item(QString(p.item).insert(3, QStringLiteral("RT")))->setVisible(visible);
+        Item(PopupTwin(p.item))->setVisible(visible);
     }
 }
 
@@ -876,11 +827,14 @@ void RuneMain::Command1_Click() {
 
 void RuneMain::DisplaySpread() {
     HideReadingPanel();
-    const QString caption = Caption();
-    if (caption == SpreadNames::Initial || IsSingleRuneSpread(caption)) {
-        SetPositionPicture(imgRune1, SpreadRune[0]);
-        imgRune1->show();
-        if (caption == SpreadNames::YesNo) {
+    if (const SpreadDefinition* spread = DisplayedSpread(Caption())) {
+        for (int p = 0; p < spread->positionCount(); ++p) {
+            ImageControl* image = images_.value(spread->positions[p].image);
+            SetPositionPicture(image, SpreadRune[p]);
+            image->show();
+            if (auto* label = labels_.value(spread->positions[p].label)) label->show();
+        }
+        if (spread->answersYesOrNo) {
             Command1->setEnabled(false);
             TimerYesNo->stop();
             lblYesNo->hide();
@@ -889,13 +843,6 @@ void RuneMain::DisplaySpread() {
             if (IsRuneState(SpreadRune[0])) lblYesNo->setText(YesNoAnswer(SpreadRune[0]));
             TimerYesNo->start();
         }
-    } else if (const SpreadDefinition* spread = SpreadOf(caption)) {
-        for (int p = 0; p < static_cast<int>(spread->positions.size()); ++p) {
-            ImageControl* image = images_.value(spread->positions[p].image);
-            SetPositionPicture(image, SpreadRune[p]);
-            image->show();
-        }
-        for (const auto& p : spread->positions) labels_.value(p.label)->show();
     }
     if (Shown(Item("mnuSavedDetails"))) {
         Picture1->show();
@@ -945,13 +892,8 @@ void RuneMain::PositionImage_MouseMove(const QString& image) {
         HideHelpTexts();
         return;
     }
-    const SpreadDefinition* spread = OwnerOfImage(image);
-    if (!spread) {
-        // The Five Rune images serve two spreads; the caption says whose labels to colour.
-        if (Caption() == SpreadNames::FiveRune) spread = SpreadOf(SpreadNames::FiveRune);
-        else if (Caption() == SpreadNames::Rectification) spread = SpreadOf(SpreadNames::Rectification);
-    }
-    if (spread) LabelHighlight(*spread, reader->position);
+    // An image that two spreads share marks the labels of the one the caption names.
+    if (const SpreadDefinition* spread = SpreadOfImage(image, Caption())) LabelHighlight(*spread, reader->position);
 }
 
 void RuneMain::ReleasePin() { HoverLock = 0; }
@@ -978,23 +920,23 @@ void RuneMain::PositionItem_Click(const QString& item) {
     if (!p) return;
     HoverLock = 10;
     ResetPositionLabels();
-    for (const auto& [label, colour] : p->highlights) labels_.value(label)->setForeColor(colour);
+    for (const auto& [label, colour] : PositionItemHighlights(p->item)) labels_.value(label)->setForeColor(colour);
     lblRuneName->setText(p->title);
     ShowPositionPanel();
     lblInterp->setText(ToDisplayText(p->explanation));
 }
 
 void RuneMain::QuickInstruction_Click(const QString& item) {
-    const QuickInstruction* q = nullptr;
-    for (const auto& i : kInstructions)
-        if (item == QLatin1String(i.item)) q = &i;
-    if (!q) return;
+    QString textBox;
+    for (const HelpText& q : QuickInstructions())
+        if (q.item == item) textBox = q.textBox;
+    if (textBox.isEmpty()) return;
     HoverLock = 10;
     ResetPositionLabels();
     HideHelpTexts();
     Picture1->show();
     if (!Shown(imgReadBak)) imgReadBak->show();
-    TextBoxControl* box = textBoxes_.value(QLatin1String(q->textBox));
+    TextBoxControl* box = textBoxes_.value(textBox);
     box->show();
     box->moveCursor(QTextCursor::Start);
     box->ensureCursorVisible();
@@ -1012,44 +954,20 @@ void RuneMain::BackupSpread() {
 void RuneMain::RestoreSpread() {
     Command1->setEnabled(true);
     Item("mnuSpread")->setEnabled(true);
-    const QString caption = Caption();
-    if (caption == SpreadNames::Initial || IsSingleRuneSpread(caption)) {
-        SpreadRune[0] = SavedRune[0];
-        SetPositionPicture(imgRune1, SpreadRune[0]);
-        ShowRune1Reading();
-        if (caption == SpreadNames::YesNo) {
+    if (const SpreadDefinition* spread = DisplayedSpread(Caption())) {
+        if (!spread->singleRune()) imgRune1->hide();
+        for (int p = 0; p < spread->restoredElements; ++p) SpreadRune[p] = SavedRune[p];
+        // Only imgRune1 takes its picture again: the other position images still hold the
+        // pictures of the snapshot's runes.
+        if (spread->singleRune()) SetPositionPicture(imgRune1, SpreadRune[0]);
+        for (int p : spread->redrawOrder) ShowPositionReading(spread->positions[p].reader);
+        for (const auto& p : spread->positions)
+            if (auto* label = labels_.value(p.label)) label->show();
+        if (spread->answersYesOrNo) {
             lblYesNo->hide();
             lblYesNo->setForeColor(Colors::Black);
             lblYesNo->setText(YesNoAnswer(SpreadRune[0]));
             if (SpreadShown == 1) TimerYesNo->start();
-        }
-    } else if (IsSpreadName(caption)) {
-        // Readers and labels in the order each spread redraws them.
-        struct Redraw {
-            QString spread;
-            int elements;
-            std::vector<Reader> readers;
-        };
-        using R = Reader;
-        static const std::vector<Redraw> redraws = {
-            {SpreadNames::ThreeRune, 3, {R::ThrRuneAct, R::ThrRuneChal, R::ThrRuneOvr}},
-            {SpreadNames::RunicCross, 6, {R::RcChal, R::RcFound, R::RcFuture, R::RcNow, R::RcOut, R::RcPast}},
-            {SpreadNames::ThreeLife,
-             5,
-             {R::ThrLfBirth, R::ThrLfFutInc, R::ThrLfFutLf, R::ThrLfPastInc, R::ThrLfPresent}},
-            {SpreadNames::FiveRune,
-             6,
-             {R::FiveRuneOvr, R::FiveRuneChal, R::FiveRuneAct, R::FiveRuneSac, R::FiveRuneOut}},
-            {SpreadNames::Rectification,
-             6,
-             {R::FiveRuneOvr, R::FiveRuneChal, R::FiveRuneAct, R::FiveRuneSac, R::FiveRuneOut}},
-        };
-        imgRune1->hide();
-        for (const auto& r : redraws) {
-            if (r.spread != caption) continue;
-            for (int p = 0; p < r.elements; ++p) SpreadRune[p] = SavedRune[p];
-            for (Reader reader : r.readers) ShowPositionReading(reader);
-            for (const auto& p : SpreadOf(caption)->positions) labels_.value(p.label)->show();
         }
     }
     HideReadingPanel();
@@ -1057,14 +975,13 @@ void RuneMain::RestoreSpread() {
 }
 
 void RuneMain::RefreshSpreadPictures() {
-    const QString caption = Caption();
-    if (IsSingleRuneSpread(caption)) {
+    const SpreadDefinition* spread = SpreadOf(Caption());
+    if (!spread) return;
+    if (spread->singleRune()) {
         SetPositionPicture(imgRune1, SpreadRune[0]);
         if (Shown(imgIntrp)) imgIntrp->setPicture(imgRune1->picture());
         return;
     }
-    const SpreadDefinition* spread = SpreadOf(caption);
-    if (!spread) return;
     int noted = 0;
     for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
         if (SamePicture(imgIntrp->picture(), images_.value(spread->positions[k].image)->picture())) noted = k;

@@ -34,17 +34,6 @@ int DigitPosition(int keyCode) {
     return -1;
 }
 
-// H and "/" show the instructions of the spread on show, tested in this order.
-const std::pair<const QString*, const char*> kInstructionOfSpread[] = {
-    {&SpreadNames::Odin, "mnuInsOdin"},
-    {&SpreadNames::ThreeRune, "mnuInsThrRune"},
-    {&SpreadNames::RunicCross, "mnuInsRuneCross"},
-    {&SpreadNames::FiveRune, "mnuInsFiveRune"},
-    {&SpreadNames::YesNo, "mnuInsYesNo"},
-    {&SpreadNames::ThreeLife, "mnuInsThrLife"},
-    {&SpreadNames::Rectification, "mnuInsRectification"},
-};
-
 bool SameColour(const QColor& a, const QColor& b) {
     return a.isValid() && b.isValid() && a.rgb() == b.rgb();
 }
@@ -75,14 +64,13 @@ void RuneMain::PositionImage_MouseUp(const QString&, int button) {
 void RuneMain::PrepareInterpretationMenu() {
     Item(QStringLiteral("mnuDrawRune"))->setVisible(false);
     if (!Shown(imgIntrp)) return;
-    const QString caption = Caption();
-    if (IsSingleRuneSpread(caption)) {
+    const SpreadDefinition* spread = SpreadOf(Caption());
+    if (!spread) return;
+    if (spread->singleRune()) {
         PrepareUprightMenu(0);
         return;
     }
-    const SpreadDefinition* spread = SpreadOf(caption);
-    if (!spread) return;
-    if (caption == SpreadNames::Rectification) Item(QStringLiteral("mnuDrawRune"))->setVisible(true);
+    if (spread->drawsAnotherRune) Item(QStringLiteral("mnuDrawRune"))->setVisible(true);
     // The highlighted label names the position; with several the last one prevails.
     for (int p = 0; p < static_cast<int>(spread->positions.size()); ++p)
         if (SameColour(Label(spread->positions[p].label)->foreColor(), spread->highlight))
@@ -148,17 +136,18 @@ void RuneMain::mnuDrawRune_Click() {
     // A uniform number can come back as 1.0 after rounding; it still means the last state.
     const auto s =
         static_cast<RuneState>(std::min(static_cast<int>(DrawRandom->Next() * RuneStateCount), 40));
-    const SpreadDefinition* rectification = SpreadOf(SpreadNames::Rectification);
-    for (int p = 0; p < static_cast<int>(rectification->positions.size()); ++p)
-        if (SameColour(Label(rectification->positions[p].label)->foreColor(), Colors::Red))
+    // The spread whose popup offers the item: its highlighted label names the position.
+    const SpreadDefinition* drawing = SpreadThatDrawsAnotherRune();
+    for (int p = 0; p < static_cast<int>(drawing->positions.size()); ++p)
+        if (SameColour(Label(drawing->positions[p].label)->foreColor(), drawing->highlight))
             MenuPosition = static_cast<std::int16_t>(p);
     SpreadRune[MenuPosition] = s;
     HideReadingPanel();
-    if (MenuPosition >= 0 && MenuPosition < static_cast<int>(rectification->positions.size())) {
-        const SpreadPosition& position = rectification->positions[MenuPosition];
+    if (MenuPosition >= 0 && MenuPosition < static_cast<int>(drawing->positions.size())) {
+        const SpreadPosition& position = drawing->positions[MenuPosition];
         SetPositionPicture(Image(position.image), s);
         ShowPositionReading(position.reader);
-        Label(position.label)->setForeColor(Colors::Red);
+        Label(position.label)->setForeColor(drawing->highlight);
     }
     HoverLock = 10;
 }
@@ -206,15 +195,10 @@ void RuneMain::Command1_KeyUp(int keyCode, int) {
     case Keys::H:
     case Keys::Slash:
         if (SpreadShown == 0) {
-            QuickInstruction_Click(QStringLiteral("mnuInsUseTessivar"));
+            QuickInstruction_Click(UsingTessivarText().item);
             return;
         }
-        for (const auto& [spread, item] : kInstructionOfSpread) {
-            if (Caption() == *spread) {
-                QuickInstruction_Click(QLatin1String(item));
-                break;
-            }
-        }
+        if (const SpreadDefinition* spread = SpreadOf(Caption())) QuickInstruction_Click(spread->instructions.item);
         break;
     case Keys::M:
         // The key leaves the clipboard item's enabled state as the last opening set it.

@@ -1,36 +1,22 @@
 #include "casting/spreadlayout.h"
 
+#include "casting/spreadpositions.h"
+
 #include <cmath>
 
 namespace tessivar {
 
 const ControlPlaces& DesignPlaces() {
-    static const ControlPlaces places = {
-        {"imgRune1", {1560, 1680, 1800, 2400}},       {"lblYesNo", {375, 4125, 4065, 570}},
-        {"Picture1", {4860, 285, 4260, 5760}},
-        {"imgThrRuneOvr", {3645, 2505, 900, 1200}},   {"lblThrRuneOvr", {3510, 3795, 1170, 405}},
-        {"imgThrRuneChal", {2000, 2500, 900, 1200}},  {"lblThrRuneChal", {1860, 3800, 1170, 405}},
-        {"imgThrRuneAct", {200, 2505, 900, 1200}},    {"lblThrRuneAct", {140, 3795, 1170, 405}},
-        {"img5RuneOvr", {1860, 60, 795, 1095}},       {"lbl5RuneOvr", {2775, 495, 960, 270}},
-        {"img5RuneChal", {1860, 1350, 795, 1095}},    {"lbl5RuneChal", {2775, 1785, 960, 270}},
-        {"img5RuneAct", {1860, 2625, 795, 1095}},     {"lbl5RuneAct", {2775, 3030, 960, 270}},
-        {"img5RuneSac", {1860, 3900, 795, 1095}},     {"lbl5RuneSac", {2775, 4305, 960, 270}},
-        {"img5RuneOut", {1860, 5175, 795, 1095}},     {"lbl5RuneOut", {2775, 5595, 960, 270}},
-        {"lblRectify1", {2775, 495, 1650, 885}},      {"lblRectify2", {2775, 1575, 1650, 885}},
-        {"lblRectify3", {2775, 2760, 1650, 885}},     {"lblRectify4", {2775, 4095, 1650, 885}},
-        {"lblRectify5", {2775, 5385, 1650, 885}},
-        {"imgRcPast", {3795, 2490, 795, 1095}},       {"lblRcPast", {3885, 3600, 630, 270}},
-        {"imgRcNow", {2040, 3240, 795, 1095}},        {"lblRcNow", {2145, 4365, 585, 270}},
-        {"imgRcFuture", {285, 2490, 795, 1095}},      {"lblRcFuture", {330, 3600, 705, 270}},
-        {"imgRcFound", {2040, 4845, 795, 1095}},      {"lblRcFound", {1845, 5970, 1185, 270}},
-        {"imgRcChal", {2040, 1650, 795, 1095}},       {"lblRcChal", {1905, 2715, 1065, 270}},
-        {"imgRcOut", {2040, 75, 795, 1095}},          {"lblRcOut", {1950, 1185, 945, 270}},
-        {"imgThrLfBirth", {3795, 2370, 900, 1200}},   {"lblThrLfBirth", {3660, 3645, 1155, 510}},
-        {"imgThrLfPresent", {1995, 2370, 900, 1200}}, {"lblThrLfPresent", {1935, 3645, 1020, 330}},
-        {"imgThrLfFutLf", {195, 2370, 900, 1200}},    {"lblThrLfFutLf", {75, 3645, 1155, 510}},
-        {"imgThrLfPastInc", {1995, 4470, 900, 1200}}, {"lblThrLfPastInc", {1770, 5715, 1365, 510}},
-        {"imgThrLfFutInc", {2025, 210, 900, 1200}},   {"lblThrLfFutInc", {1875, 1485, 1155, 510}},
-    };
+    static const ControlPlaces places = [] {
+        // The spread controls where the spread table puts them, the answer and the panel.
+        ControlPlaces p = {{"lblYesNo", {375, 4125, 4065, 570}}, {"Picture1", {4860, 285, 4260, 5760}}};
+        for (const SpreadDefinition& spread : SpreadPositions())
+            for (const SpreadPosition& position : spread.positions) {
+                p.insert(position.image, position.imagePlace);
+                if (!position.label.isEmpty()) p.insert(position.label, position.labelPlace);
+            }
+        return p;
+    }();
     return places;
 }
 

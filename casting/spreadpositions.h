@@ -1,14 +1,23 @@
 #pragma once
-// What a spread is on the main window: its positions in reading order, the image and the
-// label of each position, and the label colours. Every operation that depends on the spread
-// reads this one table.
+// What a spread is, once for the whole program: its menu items, its positions in reading
+// order with the image, label, explanation and editor box of each, its label colours, its
+// Quick Instructions, how it prints and how a restore redraws it, and what sets it apart.
+// The menus, the popups, the keys, the printout, the restore and the spread editor are all
+// built from this one table; a new spread is a new row here, its arrangement in the layout
+// (where it is new) and its content files.
+#include "casting/twips.h"
+
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tessivar {
 
+// The names of the seven spreads, as the table below and the tests know them. The program
+// itself goes by the table; only the default spread is named outside it.
 namespace SpreadNames {
 inline const QString Odin = QStringLiteral("Odins Rune");
 inline const QString ThreeRune = QStringLiteral("Three Rune Spread");
@@ -21,12 +30,6 @@ inline const QString YesNo = QStringLiteral("Yes or No");
 inline const QString Initial = QStringLiteral("Tessivar");
 } // namespace SpreadNames
 
-// The seven spreads in menu order.
-const std::array<QString, 7>& AllSpreadNames();
-bool IsSpreadName(const QString& caption);
-// "Odins Rune" and "Yes or No".
-bool IsSingleRuneSpread(const QString& caption);
-
 // The pure colours of labels, boxes and the answer.
 namespace Colors {
 inline const QColor Red(255, 0, 0);
@@ -37,6 +40,9 @@ inline const QColor Magenta(255, 0, 255);
 inline const QColor White(255, 255, 255);
 inline const QColor Black(0, 0, 0);
 } // namespace Colors
+
+// The name of a menu item's twin in the File popup: "mnuSave" becomes "mnuRTSave".
+inline QString PopupTwin(const QString& item) { return QString(item).insert(3, QStringLiteral("RT")); }
 
 // The 20 position readers, one per position image.
 enum class Reader {
@@ -60,26 +66,97 @@ const ReaderInfo& ReaderOf(Reader r);
 const ReaderInfo* ReaderOfImage(const QString& imageName);
 const ReaderInfo* ReaderNamed(const QString& readerName);
 
+// A help text of the reading panel: its Quick Instructions item (the File popup's twin
+// inserts RT after "mnu"), the item's caption, the text box that shows it and its file.
+struct HelpText {
+    QString item{};
+    QString caption{};
+    QString textBox{};
+    QString file{}; // data/help/<file>.txt
+};
+
+// Where a position's box stands on its tab of the spread editor, and the plain label that
+// names it (none on the Odins Rune tab). Every box is 915 x 840 twips.
+struct EditorBoxPlace {
+    int left = 0;
+    int top = 0;
+    QString caption{};
+    TwipsRect captionRect{};
+    bool captionCentred = false;
+};
+
 struct SpreadPosition {
-    QString name;    // title under which the position is explained and printed
-    QString image;   // position image
-    QString label;   // position label, empty for the single-rune spreads
-    QString caption; // text the label shows
-    Reader reader;
+    QString name{};         // title under which the position is explained and printed
+    QString image{};        // the position image; spreads that share an image name the same one
+    TwipsRect imagePlace{}; // its design place
+    QString label{};        // the position label, empty for the single-rune spreads
+    TwipsRect labelPlace{};
+    QString caption{};      // the text the label shows
+    Reader reader{};
+    QString positionItem{}; // the Positions menu item that explains it (mnuOverview, ...)
+    QString printedName{};  // the position line of its printed page, when not its name
+    EditorBoxPlace editorBox{};
+
+    QString printName() const { return printedName.isEmpty() ? name : printedName; }
+};
+
+// A spread's tab of the spread editor.
+struct EditorTab {
+    QString caption{}; // with its access key, "&Three Rune"
+    QString boxName{}; // the box array's name; boxes are "<boxName>_<k>", a single box just "<boxName>"
+    QColor normal{};
+    QColor selected{};
 };
 
 struct SpreadDefinition {
-    QString spread;
-    std::vector<SpreadPosition> positions;
-    QColor base;
-    QColor highlight;
-    QString printTitle; // title on every printed page
+    QString spread{};       // the SpreadName, as the caption holds it
+    QString menuItem{};     // the Spread menu item; its File popup twin inserts RT after "mnu"
+    QString menuCaption{};  // the menu bar's caption
+    QString popupCaption{}; // the File popup's caption
+    std::vector<SpreadPosition> positions{}; // in PositionIndex (reading) order
+    QColor base{};          // the labels' colours
+    QColor highlight{};
+    bool labelsCentred = true;
+    HelpText instructions; // its Quick Instructions
+    QString printTitle{};    // the title on every printed page
+    std::vector<int> printOrder{};  // positions in the order their pages print
+    std::vector<int> redrawOrder{}; // positions in the order a restored spread is redrawn
+    int restoredElements = 1;     // elements of SpreadRune a restore puts back
+    std::optional<EditorTab> editorTab{};
+    bool answersYesOrNo = false;   // its rune's orientation answers the question
+    bool drawsAnotherRune = false; // the rune popup offers Draw Another Rune
+
+    // One position shown in imgRune1, without a label.
+    bool singleRune() const { return positions.size() == 1 && positions.front().label.isEmpty(); }
+    int positionCount() const { return static_cast<int>(positions.size()); }
 };
 
-// The seven spreads; the definition of a caption that names a spread, or nullptr.
+// The seven spreads, in the order of the Spread menu.
 const std::vector<SpreadDefinition>& SpreadPositions();
+// The definition of a caption that names a spread (exact, case-sensitive), or nullptr.
 const SpreadDefinition* SpreadOf(const QString& caption);
-// The spreads that own position labels, in the order their labels are reset.
+bool IsSpreadName(const QString& caption);
+// Their names, in the same order.
+QStringList AllSpreadNames();
+// The spreads that show one rune in imgRune1 ("Odins Rune" and "Yes or No").
+bool IsSingleRuneSpread(const QString& caption);
+// The spread the display, the restore, the printout and the Positions menu follow for a
+// caption: the one it names, or for the initial caption "Tessivar" the first single-rune
+// spread, as which it counts there; nullptr for a caption that names no spread.
+const SpreadDefinition* DisplayedSpread(const QString& caption);
+// The spreads that own position labels.
 const std::vector<const SpreadDefinition*>& LabelledSpreads();
+// The spread whose labels a hover over this image marks: the only spread that uses the
+// image, or, for an image two spreads share, the one the caption names; nullptr otherwise.
+const SpreadDefinition* SpreadOfImage(const QString& image, const QString& caption);
+
+// The spread whose rune popup offers Draw Another Rune.
+const SpreadDefinition* SpreadThatDrawsAnotherRune();
+
+// The two help texts that belong to no spread, after the spreads' own in the menu.
+const HelpText& UsingTessivarText();
+const HelpText& RuneHistoryText();
+// All nine Quick Instructions, in menu order.
+std::vector<HelpText> QuickInstructions();
 
 } // namespace tessivar

@@ -7,84 +7,32 @@
 
 namespace tessivar {
 
-namespace {
-
-struct BoxPlace {
-    int left, top;
-    const char* caption;
-    TwipsRect captionRect;
-    bool centred;
-};
-
-// A tab's boxes with the main window's image and label of each position taken from the
-// spread table, so that the editor shows every pick where a cast would.
-std::vector<EditorBoxInfo> Boxes(const QString& spread, std::initializer_list<BoxPlace> places) {
-    const SpreadDefinition* def = SpreadOf(spread);
-    std::vector<EditorBoxInfo> boxes;
-    int k = 0;
-    for (const BoxPlace& p : places) {
-        const SpreadPosition& position = def->positions[static_cast<std::size_t>(k++)];
-        boxes.push_back(EditorBoxInfo{p.left, p.top, QString::fromUtf8(p.caption), p.captionRect, p.centred,
-                                      position.image, position.label});
-    }
-    return boxes;
-}
-
-} // namespace
-
 QString EditorTabInfo::boxObjectName(int k) const {
     if (boxCount() == 1) return boxName;
     return QStringLiteral("%1_%2").arg(boxName).arg(k);
 }
 
 const std::array<EditorTabInfo, EditorTabCount>& EditorTabs() {
-    static const std::array<EditorTabInfo, EditorTabCount> tabs = {{
-        {QStringLiteral("&Odins Rune"), SpreadNames::Odin, QStringLiteral("lblOdinEdit"), Colors::Blue,
-         Colors::Red, Boxes(SpreadNames::Odin, {{1395, 2805, "", {}, false}})},
-        {QStringLiteral("&Three Rune"), SpreadNames::ThreeRune, QStringLiteral("ThreeRune"), Colors::Red,
-         Colors::White,
-         Boxes(SpreadNames::ThreeRune, {{2610, 2970, "Overview", {2625, 3900, 900, 225}, true},
-                                        {1380, 2970, "Challenge", {1395, 3900, 900, 225}, true},
-                                        {150, 2970, "Action", {165, 3900, 900, 225}, true}})},
-        {QStringLiteral("&Five Rune"), SpreadNames::FiveRune, QStringLiteral("lbl5Rune"), Colors::Magenta,
-         Colors::Yellow,
-         Boxes(SpreadNames::FiveRune, {{585, 780, "Overview", {1635, 1050, 855, 195}, false},
-                                       {585, 1890, "Challenge", {1635, 2190, 855, 195}, false},
-                                       {585, 3000, "Action", {1635, 3300, 855, 195}, false},
-                                       {585, 4110, "Sacrifice", {1635, 4410, 855, 195}, false},
-                                       {585, 5220, "Outcome", {1635, 5520, 855, 195}, false}})},
-        {QStringLiteral("&Runic Cross"), SpreadNames::RunicCross, QStringLiteral("RuneCross"), Colors::Green,
-         Colors::Red,
-         Boxes(SpreadNames::RunicCross, {{2580, 2835, "Past", {2580, 3735, 900, 225}, true},
-                                         {1365, 3630, "Now", {1380, 4545, 900, 225}, true},
-                                         {165, 2835, "Future", {165, 3735, 900, 225}, true},
-                                         {1365, 4980, "Foundation", {1380, 5865, 900, 225}, true},
-                                         {1365, 2130, "Challenge", {1380, 3030, 900, 225}, true},
-                                         {1365, 780, "Outcome", {1380, 1680, 900, 225}, true}})},
-        {QStringLiteral("Three &Life"), SpreadNames::ThreeLife, QStringLiteral("ThreeLife"), Colors::Blue,
-         Colors::Red,
-         Boxes(SpreadNames::ThreeLife, {{2610, 2835, "Birth and Childhood", {2610, 3750, 900, 465}, true},
-                                        {1380, 2835, "Present", {1380, 3750, 900, 465}, true},
-                                        {165, 2835, "Future in This Life", {165, 3750, 900, 465}, true},
-                                        {1380, 4665, "Past Incarnation", {1380, 5625, 900, 465}, true},
-                                        {1380, 915, "Future Incarnation", {1380, 1830, 900, 465}, true}})},
-        {QStringLiteral("Rectificatio&n"), SpreadNames::Rectification, QStringLiteral("lblRectify"),
-         Colors::Yellow, Colors::Red,
-         Boxes(SpreadNames::Rectification,
-               {{585, 780, "What Happened?", {1635, 1020, 1560, 495}, false},
-                {585, 1890, "Your Thoughts concerning what happened", {1635, 1980, 1560, 1140}, false},
-                {585,
-                 3000,
-                 "What would you have done differently if you had the chance?",
-                 {1635, 3090, 1560, 1140},
-                 false},
-                {585,
-                 4110,
-                 "What expectations or results would you like to obtain?",
-                 {1635, 4200, 1560, 1140},
-                 false},
-                {585, 5220, "What have you learned from this experience?", {1635, 5310, 1560, 705}, false}})},
-    }};
+    // One tab for each spread of the table that has one, with each position's box and the
+    // main window's image and label of the position, so that the editor shows every pick
+    // where a cast would.
+    static const std::array<EditorTabInfo, EditorTabCount> tabs = [] {
+        std::array<EditorTabInfo, EditorTabCount> out;
+        std::size_t t = 0;
+        for (const SpreadDefinition& spread : SpreadPositions()) {
+            if (!spread.editorTab) continue;
+            if (t == out.size()) qFatal("more spreads have an editor tab than the editor has tabs");
+            const EditorTab& tab = *spread.editorTab;
+            EditorTabInfo& info = out[t++];
+            info = {tab.caption, spread.spread, tab.boxName, tab.normal, tab.selected, {}};
+            for (const SpreadPosition& p : spread.positions)
+                info.boxes.push_back(EditorBoxInfo{p.editorBox.left, p.editorBox.top, p.editorBox.caption,
+                                                   p.editorBox.captionRect, p.editorBox.captionCentred, p.image,
+                                                   p.label});
+        }
+        if (t != out.size()) qFatal("fewer spreads have an editor tab than the editor has tabs");
+        return out;
+    }();
     return tabs;
 }
 

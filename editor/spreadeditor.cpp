@@ -432,7 +432,8 @@ void SpreadEditor::Form_Load() {
     RuneMain* main = MainWindow();
     SpreadShownBeforeEdit = SpreadShown == 1 ? 1 : 0;
     main->ClearSpreadDisplay();
-    main->SetCaption(SpreadNames::Odin);
+    // The caption names the first tab's spread, the tab the window opens on.
+    main->SetCaption(EditorTabs().front().spread);
     main->SetPositionsMenu();
     // At the right edge of the screen, vertically centred, whatever the main window's place.
     const double left = RuneMain::ScreenWidth() - Width() - 180;
@@ -614,15 +615,12 @@ void SpreadEditor::Command2_Click() {
         main->RestoreSpread();
         main->ResetPositionLabels();
         main->HideReadingPanel();
-        // RestoreSpread leaves the position pictures as the editor left them: they are put
-        // back from the restored runes here. The single-rune spreads' picture is already back.
-        const QString caption = main->Caption();
-        if (caption != SpreadNames::YesNo)
-            if (const SpreadDefinition* spread = SpreadOf(caption))
-                for (int p = 0; p < static_cast<int>(spread->positions.size()); ++p)
-                    main->SetPositionPicture(
-                        main->Image(spread->positions[static_cast<std::size_t>(p)].image),
-                        SpreadRune[static_cast<std::size_t>(p)]);
+        // RestoreSpread leaves the position pictures as the editor left them: the pictures of
+        // a spread the editor composes are put back from the restored runes here.
+        if (const SpreadDefinition* spread = SpreadOf(main->Caption()); spread && spread->editorTab)
+            for (int p = 0; p < spread->positionCount(); ++p)
+                main->SetPositionPicture(main->Image(spread->positions[static_cast<std::size_t>(p)].image),
+                                         SpreadRune[static_cast<std::size_t>(p)]);
         main->Item(QStringLiteral("mnuSpread"))->setEnabled(true);
         main->SetPositionsMenu();
     } else {

@@ -264,8 +264,7 @@ Settings::Settings(QWidget* parent) : QDialog(parent) {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
-    for (const QString& s : AllSpreadNames())
-        Combo1->addItem(s);
+    Combo1->addItems(AllSpreadNames());
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("Select Spread"));
     ButtonFace(Combo1);

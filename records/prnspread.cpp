@@ -132,25 +132,14 @@ void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target) 
 
 PrintPlan PrintPlanOf(const QString& caption) {
     PrintPlan plan;
-    if (caption == SpreadNames::Odin || caption == SpreadNames::YesNo || caption == SpreadNames::Initial) {
-        plan.title = caption;
-        plan.pages.push_back({Reader::Rune1, QString()});
-        plan.singleRune = true;
-        return plan;
-    }
-    const SpreadDefinition* spread = SpreadOf(caption);
+    const SpreadDefinition* spread = DisplayedSpread(caption);
     if (!spread) return plan;
-    plan.title = spread->printTitle;
-    const int count = static_cast<int>(spread->positions.size());
-    std::vector<int> order;
-    for (int p = count - 1; p >= 0; --p)
-        order.push_back(p);
-    // The Runic Cross ends on its centre: Past, and then Now.
-    if (caption == SpreadNames::RunicCross) order = {5, 4, 3, 2, 0, 1};
-    for (int p : order) {
-        QString name = spread->positions[p].name;
-        if (caption == SpreadNames::Rectification && p == 2) name = QStringLiteral("Corrections");
-        plan.pages.push_back({spread->positions[p].reader, name});
+    plan.singleRune = spread->singleRune();
+    // A single rune prints under the caption itself, the initial caption included.
+    plan.title = plan.singleRune ? caption : spread->printTitle;
+    for (int p : spread->printOrder) {
+        const SpreadPosition& position = spread->positions[static_cast<std::size_t>(p)];
+        plan.pages.push_back({position.reader, plan.singleRune ? QString() : position.printName()});
     }
     return plan;
 }

@@ -256,9 +256,31 @@ private slots:
         QCOMPARE(w.imgRune1->picture().cacheKey(), before);
     }
 
+    // Each item marks the labels of its position, in each spread that has it.
     void positionItems_data() {
         QTest::addColumn<QString>("item");
-        for (const auto& p : PositionItems()) QTest::newRow(qPrintable(p.item)) << p.item;
+        QTest::addColumn<QStringList>("marks"); // label:colour
+        const QString white = "#ffffff", yellow = "#ffff00", red = "#ff0000";
+        QTest::newRow("mnuOverview") << "mnuOverview" << QStringList{"lblThrRuneOvr:" + white, "lbl5RuneOvr:" + yellow};
+        QTest::newRow("mnuThrRuneChal") << "mnuThrRuneChal" << QStringList{"lblThrRuneChal:" + white, "lbl5RuneChal:" + yellow};
+        QTest::newRow("mnuAction") << "mnuAction" << QStringList{"lblThrRuneAct:" + white, "lbl5RuneAct:" + yellow};
+        QTest::newRow("mnuSacrifice") << "mnuSacrifice" << QStringList{"lbl5RuneSac:" + yellow};
+        QTest::newRow("mnuPast") << "mnuPast" << QStringList{"lblRcPast:" + red};
+        QTest::newRow("mnuNow") << "mnuNow" << QStringList{"lblRcNow:" + red};
+        QTest::newRow("mnuFuture") << "mnuFuture" << QStringList{"lblRcFuture:" + red};
+        QTest::newRow("mnuFoundation") << "mnuFoundation" << QStringList{"lblRcFound:" + red};
+        QTest::newRow("mnuChallenge") << "mnuChallenge" << QStringList{"lblRcChal:" + red};
+        QTest::newRow("mnuOutcome") << "mnuOutcome" << QStringList{"lblRcOut:" + red, "lbl5RuneOut:" + yellow};
+        QTest::newRow("mnuBirthChild") << "mnuBirthChild" << QStringList{"lblThrLfBirth:" + red};
+        QTest::newRow("mnuPresent") << "mnuPresent" << QStringList{"lblThrLfPresent:" + red};
+        QTest::newRow("mnuFutLf") << "mnuFutLf" << QStringList{"lblThrLfFutLf:" + red};
+        QTest::newRow("mnuPastInc") << "mnuPastInc" << QStringList{"lblThrLfPastInc:" + red};
+        QTest::newRow("mnuFutInc") << "mnuFutInc" << QStringList{"lblThrLfFutInc:" + red};
+        QTest::newRow("mnuOverviewRectify") << "mnuOverviewRectify" << QStringList{"lblRectify1:" + red};
+        QTest::newRow("mnuThoughts") << "mnuThoughts" << QStringList{"lblRectify2:" + red};
+        QTest::newRow("mnuCorrection") << "mnuCorrection" << QStringList{"lblRectify3:" + red};
+        QTest::newRow("mnuExpectations") << "mnuExpectations" << QStringList{"lblRectify4:" + red};
+        QTest::newRow("mnuKnowledge") << "mnuKnowledge" << QStringList{"lblRectify5:" + red};
     }
     void positionItems() {
         QFETCH(QString, item);
@@ -269,7 +291,15 @@ private slots:
         QCOMPARE(w.lblRuneName->text(), p->title);
         QCOMPARE(ToStoredText(w.lblInterp->text()), p->explanation);
         QVERIFY(RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp) && !RuneMain::Shown(w.lblMeaning));
-        for (const auto& [label, colour] : p->highlights) QCOMPARE(w.Label(label)->foreColor(), colour);
+        QFETCH(QStringList, marks);
+        // The marked labels carry their colour; every other label its spread's base colour.
+        for (const SpreadDefinition* spread : LabelledSpreads())
+            for (const SpreadPosition& position : spread->positions) {
+                QString want = spread->base.name();
+                for (const QString& mark : marks)
+                    if (mark.section(QLatin1Char(':'), 0, 0) == position.label) want = mark.section(QLatin1Char(':'), 1);
+                QCOMPARE(w.Label(position.label)->foreColor().name(), want);
+            }
     }
 
     void describedExplanationsHaveTheirLengths() {
