@@ -22,7 +22,6 @@ namespace {
 RuneMain& Window() {
     static RuneMain* w = [] {
         auto* m = new RuneMain;
-        SetMainWindow(m);
         m->Form_Load();
         m->showNormal();
         m->resize(1200, 900);
@@ -38,9 +37,10 @@ void BM_LoadRuneTables(benchmark::State& state) {
 BENCHMARK(BM_LoadRuneTables);
 
 void BM_ShuffleRunes(benchmark::State& state) {
+    SpreadRunes runes{};
     for (auto _ : state) {
-        ShuffleRunes();
-        benchmark::DoNotOptimize(SpreadRune.data());
+        ShuffleRunes(runes);
+        benchmark::DoNotOptimize(runes.data());
     }
 }
 BENCHMARK(BM_ShuffleRunes);
@@ -164,8 +164,9 @@ void BM_ReadSpreadFile(benchmark::State& state) {
 BENCHMARK(BM_ReadSpreadFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ClipboardText(benchmark::State& state) {
-    ShuffleRunes();
-    for (auto _ : state) benchmark::DoNotOptimize(SpreadClipboardText(SpreadNames::RunicCross, SpreadRune));
+    SpreadRunes runes{};
+    ShuffleRunes(runes);
+    for (auto _ : state) benchmark::DoNotOptimize(SpreadClipboardText(SpreadNames::RunicCross, runes));
 }
 BENCHMARK(BM_ClipboardText)->Unit(benchmark::kMicrosecond);
 
@@ -195,6 +196,7 @@ BENCHMARK(BM_PrintRunicCross)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallFontSubstitutes();
     LoadRuneTables();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "catalogue/shared.h"
 
 #include <QApplication>
+#include <memory>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
@@ -63,26 +64,33 @@ int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    // The main window, as the program's start makes it on the splash's open timer.
+    std::unique_ptr<RuneMain> main;
+    const auto openMain = [&main] {
+        main = std::make_unique<RuneMain>();
+        return main.get();
+    };
     if (std::strcmp(mode, "splash") == 0) {
         FirstPaint watch("tessivar::TimerForm");
         watch.then = [] { QCoreApplication::quit(); };
         app.installEventFilter(&watch);
         // From the start of the program: the splash shows itself inside its load.
         watch.clock = sinceStart;
-        auto* splash = new TimerForm;
+        auto* splash = new TimerForm(openMain);
         splash->Form_Load();
         const int rc = app.exec();
         std::printf("peak_rss_kb %ld\n", PeakRssKb());
         return rc;
     }
     Seams().message = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-    auto* splash = new TimerForm;
+    auto* splash = new TimerForm(openMain);
     splash->Form_Load();
     splash->Timer1->stop();
     splash->Timer2->stop();
     FirstPaint watch("tessivar::RuneMain");
     const bool styles = std::strcmp(mode, "styles") == 0;
-    watch.then = [styles] {
+    watch.then = [styles, &main] {
         std::printf("peak_rss_kb_after_start %ld\n", PeakRssKb());
         std::printf("rss_kb_after_start %ld\n", CurrentRssKb());
         if (styles) {
@@ -90,7 +98,7 @@ int main(int argc, char* argv[]) {
                 for (int k = 0; k < 10; ++k) {
                     StyleIndex = static_cast<std::int16_t>(k);
                     LoadPictureStyle();
-                    RefreshSpreadPictures();
+                    main->RefreshSpreadPictures();
                 }
             std::printf("peak_rss_kb_after_styles %ld\n", PeakRssKb());
             std::printf("rss_kb_after_styles %ld\n", CurrentRssKb());

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextCursor>
 
@@ -20,6 +21,26 @@ int ButtonNumber(Qt::MouseButton button) {
     case Qt::MiddleButton: return 4;
     default: return 0;
     }
+}
+
+int VirtualKeyCode(const QKeyEvent* e) {
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return (keypad ? 96 : 48) + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+    // The "/" key, also when Shift makes it "?".
+    if (key == Qt::Key_Slash || key == Qt::Key_Question) return keypad ? 111 : 191;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
+    if (key == Qt::Key_Space) return 32;
+    // Digits typed with Shift on the main row arrive as their symbols.
+    static const QString shifted = QStringLiteral(")!@#$%^&*(");
+    const QString text = e->text();
+    if (text.size() == 1) {
+        const int i = shifted.indexOf(text[0]);
+        if (i >= 0) return 48 + i;
+    }
+    return 0;
 }
 
 namespace {
@@ -196,6 +217,33 @@ QColor HaloOverDark(const QColor& text) {
     QColor glow(255 - (255 - full.red()) / 6, 255 - (255 - full.green()) / 6, 255 - (255 - full.blue()) / 6);
     glow.setAlpha(std::clamp(strength * 190 / 255, 0, 255));
     return glow;
+}
+
+QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+double ScreenWidth() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().width()) : 0;
+}
+
+double ScreenHeight() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().height()) : 0;
+}
+
+void InstallFontSubstitutes() {
+    // The boxes of the windows were made for the narrow faces of their time: texts written
+    // to fit them fit a narrow face too ("MS Sans Serif" as Liberation Sans Narrow). The
+    // bold "System" face of the readings keeps a face of normal width, which holds the
+    // longest reading with room to spare. Each list falls back to near faces of Debian.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+                                QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("Liberation Sans"),
+                                                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
 }
 
 QFont NamedFont(const QString& family, double points, bool bold, bool italic) {

@@ -7,6 +7,7 @@
 #include "casting/twips.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -16,6 +17,10 @@ namespace tessivar {
 
 // Button number as the handlers know it: 1 left, 2 right, 4 middle, 0 none.
 int ButtonNumber(Qt::MouseButton button);
+
+// Key code of a key as the keyboard handlers know it (73 for I, 97 for keypad 1, 112 for F1,
+// 191 for "/"), or 0.
+int VirtualKeyCode(const QKeyEvent* e);
 
 // Mixin that holds the twips geometry of a widget.
 class TwipsPlaced {
@@ -115,6 +120,16 @@ protected:
     // clipboard any more.
     void insertFromMimeData(const QMimeData* source) override;
 };
+
+// The program's folder.
+QString ProgramFolder();
+// The primary screen's width and height in twips (0 without a screen).
+double ScreenWidth();
+double ScreenHeight();
+
+// Installs the faces that stand for the families the windows name ("MS Sans Serif",
+// "System", "Times New Roman", "Arial"). Called once, where the program starts.
+void InstallFontSubstitutes();
 
 // A font by the family name the windows use ("MS Sans Serif", "Times New Roman", ...), in points.
 QFont NamedFont(const QString& family, double points, bool bold = false, bool italic = false);

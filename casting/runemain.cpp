@@ -26,8 +26,6 @@ namespace tessivar {
 
 namespace {
 
-RuneMain* g_main = nullptr;
-
 
 QString HelpTextOf(const HelpText& help) {
     QFile f(QStringLiteral(":/help/%1.txt").arg(help.file));
@@ -37,27 +35,8 @@ QString HelpTextOf(const HelpText& help) {
 
 } // namespace
 
-RuneMain* MainWindow() { return g_main; }
-void SetMainWindow(RuneMain* window) { g_main = window; }
 
-void InstallFontSubstitutes() {
-    // The boxes of the windows were made for the narrow faces of their time: texts written
-    // to fit them fit a narrow face too ("MS Sans Serif" as Liberation Sans Narrow). The
-    // bold "System" face of the readings keeps a face of normal width, which holds the
-    // longest reading with room to spare. Each list falls back to near faces of Debian.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
-                                QStringLiteral("DejaVu Sans Condensed")});
-    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("Liberation Sans"),
-                                                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
-}
 
-void RefreshSpreadPictures() {
-    if (g_main) g_main->RefreshSpreadPictures();
-}
 
 // ---------------------------------------------------------------------------------------
 // Controls of the window
@@ -103,25 +82,6 @@ void CastButton::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
-int VirtualKeyCode(const QKeyEvent* e) {
-    const int key = e->key();
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return (keypad ? 96 : 48) + (key - Qt::Key_0);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
-    // The "/" key, also when Shift makes it "?".
-    if (key == Qt::Key_Slash || key == Qt::Key_Question) return keypad ? 111 : 191;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
-    if (key == Qt::Key_Space) return 32;
-    // Digits typed with Shift on the main row arrive as their symbols.
-    static const QString shifted = QStringLiteral(")!@#$%^&*(");
-    const QString text = e->text();
-    if (text.size() == 1) {
-        const int i = shifted.indexOf(text[0]);
-        if (i >= 0) return 48 + i;
-    }
-    return 0;
-}
 
 MainSurface::MainSurface(RuneMain* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setObjectName(QStringLiteral("MainSurface"));
@@ -172,7 +132,7 @@ QString WindowTitleFor(const QString& caption) {
 }
 
 void RuneMain::SetCaption(const QString& caption) {
-    caption_ = caption;
+    state_.caption = caption;
     setWindowTitle(WindowTitleFor(caption));
 }
 
@@ -184,7 +144,6 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     SetCaption(SpreadNames::Initial);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
-    InstallFontSubstitutes();
     surface_ = new MainSurface(this, this);
     // The window's own face, for every control that names none ("Cast Runes" among them).
     surface_->setFont(SansSerifFont());
@@ -198,12 +157,9 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     connect(TimerYesNo, &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
     // The initial outer size, before the load applies the stored one.
     resize(TwipsToPixels(9300), TwipsToPixels(6345));
-    if (!g_main) g_main = this;
 }
 
-RuneMain::~RuneMain() {
-    if (g_main == this) g_main = nullptr;
-}
+RuneMain::~RuneMain() = default;
 
 QAction* RuneMain::AddItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
@@ -470,21 +426,14 @@ int RuneMain::WindowState() const {
     return 0;
 }
 
-double RuneMain::ScreenWidth() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().width()) : 0;
-}
+double RuneMain::ScreenWidth() { return tessivar::ScreenWidth(); }
+double RuneMain::ScreenHeight() { return tessivar::ScreenHeight(); }
 
-double RuneMain::ScreenHeight() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().height()) : 0;
-}
-
-QString RuneMain::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString RuneMain::ProgramFolder() { return tessivar::ProgramFolder(); }
 
 void RuneMain::Form_Load() {
-    DefaultSpread = SettingsStore::Read(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
-    DefaultSaveDirectory = SettingsStore::Read(SettingsStore::KeyDefaultSaveDirectory, ProgramFolder());
+    defaultSpread_ = SettingsStore::Read(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
+    defaultSaveDirectory_ = SettingsStore::Read(SettingsStore::KeyDefaultSaveDirectory, ProgramFolder());
     const int state = SettingsStore::ReadInt16(SettingsStore::KeyWindowState, 2);
     // The default place centres the window's initial outer size, the size it has until the
     // load places it.
@@ -565,7 +514,7 @@ void RuneMain::Form_Load() {
         windowHandle()->setGeometry(geometry());
         setWindowState(Qt::WindowMaximized);
     }
-    SetCaption(DefaultSpread);
+    SetCaption(defaultSpread_);
     SetPositionsMenu();
     StyleIndex = SettingsStore::ReadStyleIndex();
     LoadPictureStyle();
@@ -637,7 +586,7 @@ void RuneMain::TileBackground(QPainter& painter) {
 }
 
 void RuneMain::HideSpreadControls() {
-    if (SpreadShown != 1) return;
+    if (state_.shown != 1) return;
     const SpreadDefinition* s = SpreadOf(Caption());
     if (!s) return;
     for (const auto& p : s->positions) {
@@ -647,7 +596,7 @@ void RuneMain::HideSpreadControls() {
 }
 
 void RuneMain::ShowSpreadControls() {
-    if (SpreadShown != 1) return;
+    if (state_.shown != 1) return;
     const SpreadDefinition* s = SpreadOf(Caption());
     if (!s) return;
     for (const auto& p : s->positions) {
@@ -711,14 +660,14 @@ void RuneMain::ChooseSpread(const QString& spread) {
     SetCaption(spread);
     SetPositionsMenu();
     ClearSpreadDisplay();
-    ClearSpreadRunes();
+    ClearSpreadRunes(state_.runes);
 }
 
 void RuneMain::mnuSpread_Click() {
-    const bool shown = SpreadShown == 1;
+    const bool shown = state_.shown == 1;
     Item("mnuClipboard")->setEnabled(shown);
     Item("mnuRTClipboard")->setEnabled(shown);
-    HoverLock = 10;
+    state_.hoverLock = 10;
 }
 
 void RuneMain::SetPositionsMenu() {
@@ -747,7 +696,7 @@ void RuneMain::ClearSpreadDisplay() {
     for (auto it = images_.cbegin(); it != images_.cend(); ++it) it.value()->hide();
     for (auto it = labels_.cbegin(); it != labels_.cend(); ++it) it.value()->hide();
     HideHelpTexts();
-    SpreadShown = 0;
+    state_.shown = 0;
 }
 
 void RuneMain::ResetPositionLabels() {
@@ -790,7 +739,7 @@ void RuneMain::HideHelpTexts() {
 void RuneMain::ShowPositionReading(Reader reader) {
     const ReaderInfo& info = ReaderOf(reader);
     ImageControl* image = images_.value(QLatin1String(info.image));
-    const int s = SpreadRune[info.position];
+    const int s = state_.runes[info.position];
     if (IsRuneState(s)) {
         lblRuneName->setText(RuneNames[s]);
         lblMeaning->setText(RuneKeywords[s]);
@@ -817,12 +766,12 @@ void RuneMain::SetPositionPicture(ImageControl* image, int state) {
 void RuneMain::Command1_Click() {
     Item("mnuSavedDetails")->setVisible(false);
     Item("mnuRTSavedDetails")->setVisible(false);
-    SavedDescription.clear();
-    ShuffleRunes();
+    state_.savedDescription.clear();
+    ShuffleRunes(state_.runes);
     DisplaySpread();
     ResetPositionLabels();
-    SpreadShown = 1;
-    HoverLock = 0;
+    state_.shown = 1;
+    state_.hoverLock = 0;
 }
 
 void RuneMain::DisplaySpread() {
@@ -830,7 +779,7 @@ void RuneMain::DisplaySpread() {
     if (const SpreadDefinition* spread = DisplayedSpread(Caption())) {
         for (int p = 0; p < spread->positionCount(); ++p) {
             ImageControl* image = images_.value(spread->positions[p].image);
-            SetPositionPicture(image, SpreadRune[p]);
+            SetPositionPicture(image, state_.runes[p]);
             image->show();
             if (auto* label = labels_.value(spread->positions[p].label)) label->show();
         }
@@ -840,7 +789,7 @@ void RuneMain::DisplaySpread() {
             lblYesNo->hide();
             lblYesNo->setForeColor(Colors::Black);
             // A value that is no rune state keeps the answer it had.
-            if (IsRuneState(SpreadRune[0])) lblYesNo->setText(YesNoAnswer(SpreadRune[0]));
+            if (IsRuneState(state_.runes[0])) lblYesNo->setText(YesNoAnswer(state_.runes[0]));
             TimerYesNo->start();
         }
     }
@@ -873,7 +822,7 @@ void RuneMain::TimerYesNo_Timer() {
         if (isVisible() && !unloading_) Command1->setFocus();
         return;
     }
-    const int s = SpreadRune[0];
+    const int s = state_.runes[0];
     if (!IsRuneState(s)) return;
     const int L = FadeLevel;
     lblYesNo->setForeColor(IsUprightReversible(s) ? QColor(0, L, 0) : IsReversed(s) ? QColor(L, 0, 0) : QColor(0, 0, L));
@@ -883,7 +832,7 @@ void RuneMain::TimerYesNo_Timer() {
 // Pointer
 
 void RuneMain::PositionImage_MouseMove(const QString& image) {
-    if (HoverLock == 10) return;
+    if (state_.hoverLock == 10) return;
     HideHelpTexts();
     const ReaderInfo* reader = ReaderOfImage(image);
     if (!reader) return;
@@ -896,16 +845,16 @@ void RuneMain::PositionImage_MouseMove(const QString& image) {
     if (const SpreadDefinition* spread = SpreadOfImage(image, Caption())) LabelHighlight(*spread, reader->position);
 }
 
-void RuneMain::ReleasePin() { HoverLock = 0; }
+void RuneMain::ReleasePin() { state_.hoverLock = 0; }
 
 void RuneMain::Form_MouseMove() { ReleasePin(); }
 
 void RuneMain::lblInterp_MouseMove() {
-    if (HoverLock != 10 && Shown(lblMeaning)) HideReadingPanel();
+    if (state_.hoverLock != 10 && Shown(lblMeaning)) HideReadingPanel();
 }
 
 void RuneMain::imgIntrp_MouseMove() {
-    if (HoverLock == 10 || !Shown(lblMeaning)) return;
+    if (state_.hoverLock == 10 || !Shown(lblMeaning)) return;
     for (const auto* box : helpTexts_)
         if (Shown(box)) return;
     HideReadingPanel();
@@ -918,7 +867,7 @@ void RuneMain::imgIntrp_MouseMove() {
 void RuneMain::PositionItem_Click(const QString& item) {
     const PositionItem* p = PositionItemNamed(item);
     if (!p) return;
-    HoverLock = 10;
+    state_.hoverLock = 10;
     ResetPositionLabels();
     for (const auto& [label, colour] : PositionItemHighlights(p->item)) labels_.value(label)->setForeColor(colour);
     lblRuneName->setText(p->title);
@@ -931,7 +880,7 @@ void RuneMain::QuickInstruction_Click(const QString& item) {
     for (const HelpText& q : QuickInstructions())
         if (q.item == item) textBox = q.textBox;
     if (textBox.isEmpty()) return;
-    HoverLock = 10;
+    state_.hoverLock = 10;
     ResetPositionLabels();
     HideHelpTexts();
     Picture1->show();
@@ -947,7 +896,7 @@ void RuneMain::QuickInstruction_Click(const QString& item) {
 // Snapshot and style refresh
 
 void RuneMain::BackupSpread() {
-    for (int p = 0; p < 6; ++p) SavedRune[p] = SpreadRune[p];
+    state_.setAside();
     Item("mnuSpread")->setEnabled(false);
 }
 
@@ -956,29 +905,29 @@ void RuneMain::RestoreSpread() {
     Item("mnuSpread")->setEnabled(true);
     if (const SpreadDefinition* spread = DisplayedSpread(Caption())) {
         if (!spread->singleRune()) imgRune1->hide();
-        for (int p = 0; p < spread->restoredElements; ++p) SpreadRune[p] = SavedRune[p];
+        for (int p = 0; p < spread->restoredElements; ++p) state_.runes[p] = state_.saved[p];
         // Only imgRune1 takes its picture again: the other position images still hold the
         // pictures of the snapshot's runes.
-        if (spread->singleRune()) SetPositionPicture(imgRune1, SpreadRune[0]);
+        if (spread->singleRune()) SetPositionPicture(imgRune1, state_.runes[0]);
         for (int p : spread->redrawOrder) ShowPositionReading(spread->positions[p].reader);
         for (const auto& p : spread->positions)
             if (auto* label = labels_.value(p.label)) label->show();
         if (spread->answersYesOrNo) {
             lblYesNo->hide();
             lblYesNo->setForeColor(Colors::Black);
-            lblYesNo->setText(YesNoAnswer(SpreadRune[0]));
-            if (SpreadShown == 1) TimerYesNo->start();
+            lblYesNo->setText(YesNoAnswer(state_.runes[0]));
+            if (state_.shown == 1) TimerYesNo->start();
         }
     }
     HideReadingPanel();
-    if (SpreadShown == 0) ClearSpreadDisplay();
+    if (state_.shown == 0) ClearSpreadDisplay();
 }
 
 void RuneMain::RefreshSpreadPictures() {
     const SpreadDefinition* spread = SpreadOf(Caption());
     if (!spread) return;
     if (spread->singleRune()) {
-        SetPositionPicture(imgRune1, SpreadRune[0]);
+        SetPositionPicture(imgRune1, state_.runes[0]);
         if (Shown(imgIntrp)) imgIntrp->setPicture(imgRune1->picture());
         return;
     }
@@ -986,8 +935,8 @@ void RuneMain::RefreshSpreadPictures() {
     for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
         if (SamePicture(imgIntrp->picture(), images_.value(spread->positions[k].image)->picture())) noted = k;
     for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
-        SetPositionPicture(images_.value(spread->positions[k].image), SpreadRune[k]);
-    if (IsRuneState(SpreadRune[noted])) imgIntrp->setPicture(Image1[SpreadRune[noted]]);
+        SetPositionPicture(images_.value(spread->positions[k].image), state_.runes[k]);
+    if (IsRuneState(state_.runes[noted])) imgIntrp->setPicture(Image1[state_.runes[noted]]);
 }
 
 void RuneMain::OpenPopup(QMenu* menu, const QPoint& globalPos) { Seams().popup(menu, globalPos); }

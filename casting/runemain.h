@@ -6,6 +6,11 @@
 #include "casting/controls.h"
 #include "casting/spreadlayout.h"
 #include "casting/spreadpositions.h"
+#include "casting/spreadstate.h"
+#include "catalogue/cast.h"
+#include "editor/editorhost.h"
+#include "preferences/preferenceshost.h"
+#include "records/recordshost.h"
 
 #include <QHash>
 #include <QSet>
@@ -75,11 +80,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// Key code of a released key as the keyboard handlers know it (73 for I, 97 for keypad 1,
-// 112 for F1, 191 for "/"), or 0.
-int VirtualKeyCode(const QKeyEvent* e);
-
-class RuneMain : public QMainWindow {
+// The main window, and the one implementation of what the records, the spread editor and
+// the preferences windows need of it.
+class RuneMain : public QMainWindow, public RecordsHost, public EditorHost, public PreferencesHost {
     Q_OBJECT
 public:
     explicit RuneMain(QWidget* parent = nullptr);
@@ -88,8 +91,12 @@ public:
     // --- The window as a whole ------------------------------------------------------
     // The caption is the current spread, whole, whatever its length; the window system's
     // title shows at most its first part (see WindowTitleFor).
-    QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
+    QString Caption() const { return state_.caption; }
+    void SetCaption(const QString& caption) override;
+    // The spread on show: caption, runes, whether it is laid out, the hover lock, the
+    // loaded description and the snapshot.
+    SpreadState& State() override { return state_; }
+    const SpreadState& State() const { return state_; }
     // Outer size and place in twips (frame, title bar and menu bar included).
     double Width() const;
     double Height() const;
@@ -110,14 +117,17 @@ public:
     void ShowSpreadControls();
     void ApplyLayout();
 
-    // Window-level values.
-    QString DefaultSpread;
-    QString DefaultSaveDirectory;
+    // The settings the load reads, which the preferences window changes.
+    QString DefaultSpread() const override { return defaultSpread_; }
+    void SetDefaultSpread(const QString& spread) override { defaultSpread_ = spread; }
+    QString DefaultSaveDirectory() const override { return defaultSaveDirectory_; }
+    void SetDefaultSaveDirectory(const QString& folder) override { defaultSaveDirectory_ = folder; }
+    // The command line the program was started with (arguments joined by single blanks).
+    QString CommandLine;
+
     std::int16_t TileWidth = 0;
     std::int16_t TileHeight = 0;
-    std::int16_t HoverLock = 0;
-    QString LoadedSpreadName;
-    QString SavedDescription;
+    // The answer fade's ticks so far and its colour level.
     int FadeTicks = 0;
     int FadeLevel = 0;
 
@@ -151,26 +161,34 @@ public:
     // --- Spreads ----------------------------------------------------------------------
     void ChooseSpread(const QString& spread); // the Click of a spread item
     void mnuSpread_Click();                   // the Spread menu (or its popup twin) opens
-    void SetPositionsMenu();
-    void ClearSpreadDisplay();
-    void ResetPositionLabels();
+    void SetPositionsMenu() override;
+    void ClearSpreadDisplay() override;
+    void ResetPositionLabels() override;
+    void SetSpreadMenuEnabled(bool enabled) override;
 
     // --- Reading panel ----------------------------------------------------------------
-    void HideReadingPanel();
+    void HideReadingPanel() override;
     void ShowReadingPanel();
     void ShowPositionPanel();
-    void HideHelpTexts();
-    void ShowPositionReading(Reader reader);
+    void HideHelpTexts() override;
+    void ShowPositionReading(Reader reader) override;
     void ShowRune1Reading() { ShowPositionReading(Reader::Rune1); }
+    PanelReading ReadingOnPanel() const override;
+    QPixmap PanelBackground() const override;
 
     // --- Cast and display -------------------------------------------------------------
     void Command1_Click();
-    void DisplaySpread();
+    void DisplaySpread() override;
     void TimerYesNo_Timer();
     // Ends a running answer fade at once: counters back to 0, "Cast Runes" usable again.
     void StopAnswerFade();
     // Sets a position image to Image1 of its state; a value outside 0..40 keeps the picture.
     void SetPositionPicture(ImageControl* image, int state);
+    void SetPositionPicture(const QString& image, int state) override;
+    void ShowPosition(const QString& image, const QString& label) override;
+    // imgRune1 takes the picture of the state and its reading shows.
+    void ShowRune1(int state) override;
+    void SetCastEnabled(bool enabled) override;
 
     // --- Pointer ----------------------------------------------------------------------
     void PositionImage_MouseMove(const QString& image);
@@ -185,10 +203,10 @@ public:
     void PositionItem_Click(const QString& item);     // mnuOverview .. mnuKnowledge
     void QuickInstruction_Click(const QString& item); // mnuInsOdin .. mnuRuneHistory
 
-    // --- Snapshot ---------------------------------------------------------------------
-    void BackupSpread();
-    void RestoreSpread();
-    void RefreshSpreadPictures();
+    // --- Snapshot and styles ------------------------------------------------------------
+    void BackupSpread() override;
+    void RestoreSpread() override;
+    void RefreshSpreadPictures() override;
 
     // --- Popups, keys and the clipboard ---------------------------------------------------
     void Command1_KeyUp(int keyCode, int shift);
@@ -199,49 +217,34 @@ public:
     void mnuDrawRune_Click();
     void mnuCopySpread_Click();
     void OpenPopup(QMenu* menu, const QPoint& globalPos);
+    // Draw Another Rune's random source; the window's own clock-seeded one unless a test
+    // puts a fixed sequence in.
+    void SetDrawRandom(RandomSource* source) { drawRandom_ = source; }
 
-    // --- Spread records -----------------------------------------------------------------
+    // --- Spread records ---------------------------------------------------------------
     void mnuSave_Click();
     void mnuLoad_Click();
     void mnuSavedDetails_Click();
     void OpenCommandLineFile(const QString& commandLine);
     void mnuPrint_Click();
+    // The printout of the shown spread, run by the print summary dialog's OK and No Summary.
+    void PrintSpread();
+    bool DetailsItemShown() const override;
+    void SetDetailsItems(bool shown) override;
+    void SetDescriptionText(const QString& text) override;
 
-    // --- Spread editor ------------------------------------------------------------------
+    // --- The other windows ------------------------------------------------------------
     void mnuSpreadEditor_Click();
-
-    // --- Preferences and auxiliary windows ----------------------------------------------
     void mnuSettings_Click();
     void mnuView_Click();
     void mnuAbout_Click();
     void mnuInfo_Click();
     void mnuContents_Click();
     void mnuExit_Click();
-
-    // The command line the program was started with (arguments joined by single blanks).
-    QString CommandLine;
-
-    // --- section: popups, keys, clipboard (members added by that work) ---
-    // Draw Another Rune's own clock-seeded random source. Left empty, the window makes a
-    // ClockRandom of its own on first use; a test points it at a fixed sequence.
-    class RandomSource* DrawRandom = nullptr;
-    std::shared_ptr<RandomSource> OwnDrawRandom;
-    // --- end section: popups ---
-
-    // --- section: records (members added by that work) ---
-    // --- end section: records ---
-
-    // --- section: printing (members added by that work) ---
-    // Prints the shown spread one page per position, with the summary the print summary
-    // dialog has set; run by that dialog's OK and No Summary.
-    void PrintSpread();
-    // --- end section: printing ---
-
-    // --- section: editor (members added by that work) ---
-    // --- end section: editor ---
-
-    // --- section: preferences and auxiliary windows (members added by that work) ---
-    // --- end section: preferences ---
+    QWidget* DialogParent() override { return this; }
+    void RestoreDefaultPlacement() override;
+    QPointF WindowPlace() const override { return {Left(), Top()}; }
+    void SetWindowShown(bool shown) override { setVisible(shown); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -268,12 +271,12 @@ private:
     ControlPlaces places_;
     bool unloading_ = false;
     bool inResize_ = false;
-    QString caption_;
+    SpreadState state_;
+    QString defaultSpread_;
+    QString defaultSaveDirectory_;
+    ClockRandom ownDrawRandom_;
+    RandomSource* drawRandom_ = &ownDrawRandom_;
 };
-
-// The main window of the run, once the splash has created it.
-RuneMain* MainWindow();
-void SetMainWindow(RuneMain* window);
 
 // The title the window system gets for a caption: the caption itself, or its first
 // TitleLimit characters and an ellipsis. A loaded file or a stored setting can name a
@@ -284,7 +287,5 @@ QString WindowTitleFor(const QString& caption);
 // The answer of the "Yes or No" spread for the rune at position 0.
 QString YesNoAnswer(int state);
 
-// Installs close faces for the fonts the windows name ("MS Sans Serif", "System", ...).
-void InstallFontSubstitutes();
 
 } // namespace tessivar

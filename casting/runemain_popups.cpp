@@ -46,7 +46,7 @@ bool SameColour(const QColor& a, const QColor& b) {
 void RuneMain::mnuCopySpread_Click() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const QString text = SpreadClipboardText(Caption(), SpreadRune);
+    const QString text = SpreadClipboardText(Caption(), state_.runes);
     // Only a spread has a text; for any other caption the clipboard stays empty.
     if (!text.isEmpty()) clipboard->setText(text);
 }
@@ -79,7 +79,7 @@ void RuneMain::PrepareInterpretationMenu() {
 
 void RuneMain::PrepareUprightMenu(std::int16_t position) {
     if (!Shown(imgIntrp)) return;
-    const RuneState cast = SpreadRune[position];
+    const RuneState cast = state_.runes[position];
     if (IsRuneState(cast) && SamePicture(imgIntrp->picture(), Image1[cast])) {
         // The panel shows the rune as cast: offer its other orientation.
         ReturnToCast = 0;
@@ -98,7 +98,7 @@ void RuneMain::PrepareUprightMenu(std::int16_t position) {
 
 void RuneMain::SetUprightCaption() {
     QAction* upright = Item(QStringLiteral("mnuUpright"));
-    const int s = SpreadRune[MenuPosition];
+    const int s = state_.runes[MenuPosition];
     if (IsUprightReversible(s)) {
         upright->setText(ShowReversed);
     } else if (IsReversed(s)) {
@@ -122,26 +122,22 @@ void RuneMain::mnuUpright_Click() {
         imgIntrp->setPicture(Image1[MenuRune]);
         lblInterp->setText(RuneInterpretations[MenuRune]);
     }
-    HoverLock = 10;
+    state_.hoverLock = 10;
 }
 
 void RuneMain::mnuDrawRune_Click() {
-    if (!DrawRandom) {
-        OwnDrawRandom = std::make_shared<ClockRandom>();
-        DrawRandom = OwnDrawRandom.get();
-    }
-    DrawRandom->SeedFromClock();
+    drawRandom_->SeedFromClock();
     Item(QStringLiteral("mnuSavedDetails"))->setVisible(false);
     if (Shown(txtSavedDescription)) txtSavedDescription->hide();
     // A uniform number can come back as 1.0 after rounding; it still means the last state.
     const auto s =
-        static_cast<RuneState>(std::min(static_cast<int>(DrawRandom->Next() * RuneStateCount), 40));
+        static_cast<RuneState>(std::min(static_cast<int>(drawRandom_->Next() * RuneStateCount), 40));
     // The spread whose popup offers the item: its highlighted label names the position.
     const SpreadDefinition* drawing = SpreadThatDrawsAnotherRune();
     for (int p = 0; p < static_cast<int>(drawing->positions.size()); ++p)
         if (SameColour(Label(drawing->positions[p].label)->foreColor(), drawing->highlight))
             MenuPosition = static_cast<std::int16_t>(p);
-    SpreadRune[MenuPosition] = s;
+    state_.runes[MenuPosition] = s;
     HideReadingPanel();
     if (MenuPosition >= 0 && MenuPosition < static_cast<int>(drawing->positions.size())) {
         const SpreadPosition& position = drawing->positions[MenuPosition];
@@ -149,7 +145,7 @@ void RuneMain::mnuDrawRune_Click() {
         ShowPositionReading(position.reader);
         Label(position.label)->setForeColor(drawing->highlight);
     }
-    HoverLock = 10;
+    state_.hoverLock = 10;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -157,7 +153,7 @@ void RuneMain::mnuDrawRune_Click() {
 
 void RuneMain::Form_MouseUp(int button) {
     if (button != 2) return;
-    const bool shown = SpreadShown == 1;
+    const bool shown = state_.shown == 1;
     Item(QStringLiteral("mnuClipboard"))->setEnabled(shown);
     Item(QStringLiteral("mnuRTClipboard"))->setEnabled(shown);
     OpenPopup(Menu(QStringLiteral("mnuRTFile")), QCursor::pos());
@@ -182,7 +178,7 @@ void RuneMain::Command1_KeyUp(int keyCode, int) {
     case Keys::PadZero:
         HideReadingPanel();
         HideHelpTexts();
-        HoverLock = 10;
+        state_.hoverLock = 10;
         break;
     case Keys::D: {
         QAction* details = Item(QStringLiteral("mnuSavedDetails"));
@@ -194,7 +190,7 @@ void RuneMain::Command1_KeyUp(int keyCode, int) {
     }
     case Keys::H:
     case Keys::Slash:
-        if (SpreadShown == 0) {
+        if (state_.shown == 0) {
             QuickInstruction_Click(UsingTessivarText().item);
             return;
         }
@@ -210,13 +206,13 @@ void RuneMain::Command1_KeyUp(int keyCode, int) {
     default:
         break;
     }
-    if (SpreadShown != 1) return;
+    if (state_.shown != 1) return;
     const int position = DigitPosition(keyCode);
     const SpreadDefinition* spread = SpreadOf(Caption());
     if (position < 0 || !spread || position >= static_cast<int>(spread->positions.size())) return;
-    HoverLock = 0;
+    state_.hoverLock = 0;
     PositionImage_MouseMove(spread->positions[position].image);
-    HoverLock = 10;
+    state_.hoverLock = 10;
 }
 
 } // namespace tessivar

@@ -36,7 +36,18 @@ InstanceDecision& Decision() {
 // ---------------------------------------------------------------------------------------
 // The window
 
-TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+TimerForm::TimerForm(std::function<RuneMain*()> openMainWindow)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      openMainWindow_(std::move(openMainWindow)) {
+    Build();
+}
+
+TimerForm::TimerForm(RuneMain* main)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), main_(main) {
+    Build();
+}
+
+void TimerForm::Build() {
     // A splash window has no frame and no taskbar entry.
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(QStringLiteral("Timer"));
@@ -44,7 +55,6 @@ TimerForm::TimerForm(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     // The splash and the version box never take the keyboard from the main window: keys
     // typed while the box is up still go to "Cast Runes".
     setAttribute(Qt::WA_ShowWithoutActivating);
-    InstallFontSubstitutes();
     // The window's own face, for the status line and the version.
     setFont(SansSerifFont());
     setFixedSize(TwipsRect{0, 0, 6780, 5430}.toPixels().size());
@@ -115,8 +125,8 @@ void TimerForm::Form_Load() {
     }
     const double width = PixelsToTwips(frameGeometry().width());
     const double height = PixelsToTwips(frameGeometry().height());
-    const double left = (RuneMain::ScreenWidth() - width) / 2;
-    const double top = (RuneMain::ScreenHeight() - height) / 2;
+    const double left = (ScreenWidth() - width) / 2;
+    const double top = (ScreenHeight() - height) / 2;
     move(TwipsToPixels(left), TwipsToPixels(top));
     show();
     // The tables are full before the first tick and before the main window exists.
@@ -152,18 +162,17 @@ void TimerForm::Timer2_Timer() {
 
 void TimerForm::Timer1_Timer() {
     Timer1->stop();
-    RuneMain* main = MainWindow();
-    if (!main) {
+    RuneMain* main = main_;
+    if (!main && openMainWindow_) {
         // Start-up: the main window is made and loaded now, then shown in its loaded state.
-        main = new RuneMain;
-        SetMainWindow(main);
+        main = main_ = openMainWindow_();
         main->CommandLine = CommandLineFile();
         main->Form_Load();
         if (main->WindowState() == 2)
             main->showMaximized();
         else
             main->show();
-    } else if (main->isVisible()) {
+    } else if (main && main->isVisible()) {
         // The version box: the main window is there already and comes to the front. One that
         // another window has hidden for a while (the about window) stays hidden.
         main->raise();
@@ -173,8 +182,7 @@ void TimerForm::Timer1_Timer() {
 }
 
 void TimerForm::Image1_Click() {
-    const RuneMain* main = MainWindow();
-    if (main && main->isVisible()) close();
+    if (main_ && main_->isVisible()) close();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -262,7 +270,13 @@ int RunProgram(QApplication& app) {
         };
     }
     DecideSingleInstance();
-    auto* splash = new TimerForm;
+    InstallFontSubstitutes();
+    // The main window is made by the splash's open timer and lives until the program ends.
+    std::unique_ptr<RuneMain> main;
+    auto* splash = new TimerForm([&main] {
+        main = std::make_unique<RuneMain>();
+        return main.get();
+    });
     splash->Form_Load();
     if (splash->Refused()) {
         delete splash;

@@ -6,16 +6,22 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLockFile;
 
 namespace tessivar {
 
+class RuneMain;
+
 class TimerForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TimerForm(QWidget* parent = nullptr);
+    // The splash of a start, whose open timer makes the main window with openMainWindow;
+    // or, given the running main window, the version box of that window.
+    explicit TimerForm(std::function<RuneMain*()> openMainWindow);
+    explicit TimerForm(RuneMain* main);
     ~TimerForm() override;
 
     // Version label, single-instance rule, centring, showing, rune tables.
@@ -40,6 +46,9 @@ public:
     std::int16_t LoadStep = 0;
 
 private:
+    void Build();
+    std::function<RuneMain*()> openMainWindow_;
+    RuneMain* main_ = nullptr;
     bool refused_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "catalogue/cast.h"
 
-#include "catalogue/shared.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -47,26 +46,26 @@ RandomSource& CastRandomSource() {
 
 float SecondsSinceMidnight() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
 
-void ShuffleRunes() {
+void ShuffleRunes(SpreadRunes& runes) {
     RandomSource& random = CastRandomSource();
     random.SeedFromClock();
-    for (int i = 0; i <= 24; ++i) SpreadRune[i] = static_cast<RuneState>(i);
+    for (int i = 0; i <= 24; ++i) runes[i] = static_cast<RuneState>(i);
     random.SeedWith(SecondsSinceMidnight());
     for (int pass = 0; pass < 10; ++pass) {
         for (int j = 0; j <= 24; ++j) {
             // The partner is drawn from 1..24: element 0 is never a partner.
             const int k = std::min(static_cast<int>(random.Next() * 24) + 1, 24);
-            std::swap(SpreadRune[j], SpreadRune[k]);
+            std::swap(runes[j], runes[k]);
         }
     }
     for (int j = 0; j <= 24; ++j) {
-        const int v = SpreadRune[j];
+        const int v = runes[j];
         if (IsNonReversible(v)) continue;
         const int n = std::min(static_cast<int>(random.Next() * 80) + 1, 80);
-        if (n % 2 != 0) SpreadRune[j] = static_cast<RuneState>(OtherOrientation(v));
+        if (n % 2 != 0) runes[j] = static_cast<RuneState>(OtherOrientation(v));
     }
 }
 
-void ClearSpreadRunes() { SpreadRune.fill(0); }
+void ClearSpreadRunes(SpreadRunes& runes) { runes.fill(0); }
 
 } // namespace tessivar

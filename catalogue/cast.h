@@ -2,6 +2,7 @@
 // The random draw behind "Cast Runes".
 #include "catalogue/runetables.h"
 
+#include <array>
 #include <functional>
 #include <random>
 
@@ -49,9 +50,12 @@ RandomSource& CastRandomSource();
 // Seconds since midnight as the clock gives them, for the second seeding.
 float SecondsSinceMidnight();
 
-// Lays the 25 runes out along SpreadRune 0..24 in random order and orientation.
-void ShuffleRunes();
-// Sets SpreadRune 0..40 to 0.
-void ClearSpreadRunes();
+// The rune at each position of a spread, 0..40 (only 0..5 are ever laid out).
+using SpreadRunes = std::array<RuneState, RuneStateCount>;
+
+// Lays the 25 runes out along runes 0..24 in random order and orientation; 25..40 stay.
+void ShuffleRunes(SpreadRunes& runes);
+// Sets runes 0..40 to 0.
+void ClearSpreadRunes(SpreadRunes& runes);
 
 } // namespace tessivar

@@ -31,8 +31,4 @@ QString StylePicturePath(int styleIndex, int state);
 // Fills Image1 with the 41 pictures of the style StyleIndex; outside 0..9 it does nothing.
 void LoadPictureStyle();
 
-// Puts the pictures of the newly loaded style onto the spread on show and the reading panel.
-// Lives with the main window, whose controls it changes.
-void RefreshSpreadPictures();
-
 } // namespace tessivar

@@ -2,8 +2,6 @@
 
 namespace tessivar {
 
-std::array<RuneState, RuneStateCount> SpreadRune{};
-std::int16_t SpreadShown = 0;
 std::int16_t StyleIndex = 0;
 PictureArray Image1;
 
@@ -19,19 +17,15 @@ void PictureArray::clear() {
 std::int16_t MenuRune = 0;
 std::int16_t MenuPosition = 0;
 std::int16_t ReturnToCast = 0;
-std::array<RuneState, 6> SavedRune{};
 std::array<std::array<QString, 6>, 6> EditedSpreads;
 std::int16_t RememberEdits = 0;
 QString SpreadBeforeEdit;
 std::int16_t SpreadShownBeforeEdit = 0;
 
 void ResetSharedState() {
-    SpreadRune.fill(0);
-    SpreadShown = 0;
     StyleIndex = 0;
     Image1.clear();
     MenuRune = MenuPosition = ReturnToCast = 0;
-    SavedRune.fill(0);
     for (auto& row : EditedSpreads)
         for (auto& s : row) s.clear();
     RememberEdits = 0;

@@ -8,10 +8,6 @@
 
 namespace tessivar {
 
-// The rune at each position of the spread on the main window (only 0..5 are laid out).
-extern std::array<RuneState, RuneStateCount> SpreadRune;
-// 1 while a cast, loaded or composed spread is laid out on the main window.
-extern std::int16_t SpreadShown;
 // The picture style in use, 0..9.
 extern std::int16_t StyleIndex;
 // The current style's picture of each rune state. Every rune picture on show is a copy
@@ -31,9 +27,6 @@ extern PictureArray Image1;
 extern std::int16_t MenuRune;
 extern std::int16_t MenuPosition;
 extern std::int16_t ReturnToCast;
-
-// The snapshot of positions 0..5 while another window borrows the main window's layout.
-extern std::array<RuneState, 6> SavedRune; // SavedRune0 .. SavedRune5
 
 // The spread editor's memory for the run.
 extern std::array<std::array<QString, 6>, 6> EditedSpreads;

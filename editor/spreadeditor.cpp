@@ -1,6 +1,6 @@
 #include "editor/spreadeditor.h"
 
-#include "casting/runemain.h"
+#include "casting/spreadpositions.h"
 #include "casting/uiseams.h"
 #include "catalogue/shared.h"
 
@@ -279,13 +279,12 @@ void RuneListBox::keyReleaseEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------------------------------
 // The window
 
-SpreadEditor::SpreadEditor(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+SpreadEditor::SpreadEditor(EditorHost& host)
+    : QDialog(host.DialogParent(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
     setObjectName(QStringLiteral("SpreadEditor"));
     setWindowTitle(QStringLiteral("Spread Editor"));
     setModal(true);
     setSizeGripEnabled(false);
-    InstallFontSubstitutes();
     setFont(DialogFont());
     setFixedSize(TwipsToPixels(5910), TwipsToPixels(6735));
     BuildControls();
@@ -429,15 +428,14 @@ double SpreadEditor::Top() const {
 // Loading, boxes, keys and the pick
 
 void SpreadEditor::Form_Load() {
-    RuneMain* main = MainWindow();
-    SpreadShownBeforeEdit = SpreadShown == 1 ? 1 : 0;
-    main->ClearSpreadDisplay();
+    SpreadShownBeforeEdit = host_.State().shown == 1 ? 1 : 0;
+    host_.ClearSpreadDisplay();
     // The caption names the first tab's spread, the tab the window opens on.
-    main->SetCaption(EditorTabs().front().spread);
-    main->SetPositionsMenu();
+    host_.SetCaption(EditorTabs().front().spread);
+    host_.SetPositionsMenu();
     // At the right edge of the screen, vertically centred, whatever the main window's place.
-    const double left = RuneMain::ScreenWidth() - Width() - 180;
-    const double top = (RuneMain::ScreenHeight() - Height()) / 2;
+    const double left = ScreenWidth() - Width() - 180;
+    const double top = (ScreenHeight() - Height()) / 2;
     move(TwipsToPixels(left), TwipsToPixels(top));
     Check1->setChecked(RememberEdits == 1);
     SSTab1_Click(0);
@@ -497,37 +495,33 @@ void SpreadEditor::List1_Click() {
     for (int k = 0; k < BoxCount(tab); ++k) {
         if (!IsSelected(tab, k)) continue;
         Box(tab, k)->setBoxText(BoxLineBreak + text);
-        SpreadRune[static_cast<std::size_t>(k)] = static_cast<RuneState>(ItemData(entry));
+        host_.State().runes[static_cast<std::size_t>(k)] = static_cast<RuneState>(ItemData(entry));
         EditedSpreads[static_cast<std::size_t>(tab)][static_cast<std::size_t>(k)] = text;
         ShowPositionPick(tab, k);
     }
 }
 
 void SpreadEditor::ShowPositionPick(int tab, int k) {
-    RuneMain* main = MainWindow();
     const EditorBoxInfo& info =
         EditorTabs()[static_cast<std::size_t>(tab)].boxes[static_cast<std::size_t>(k)];
-    ImageControl* image = main->Image(info.image);
-    main->SetPositionPicture(image, SpreadRune[static_cast<std::size_t>(k)]);
-    image->show();
-    if (tab > 0) main->Label(info.label)->show();
+    host_.SetPositionPicture(info.image, host_.State().runes[static_cast<std::size_t>(k)]);
+    host_.ShowPosition(info.image, info.label);
 }
 
 // ---------------------------------------------------------------------------------------
 // Tabs and remembered picks
 
 void SpreadEditor::SSTab1_Click(int previousTab) {
-    RuneMain* main = MainWindow();
     // Leaving a tab forgets the records of its empty boxes; the Odins Rune tab keeps its
     // record, since the load runs this change while every box is still empty.
     if (previousTab >= 1 && previousTab < EditorTabCount)
         for (int k = 0; k < BoxCount(previousTab); ++k)
             if (Box(previousTab, k)->isEmpty())
                 EditedSpreads[static_cast<std::size_t>(previousTab)][static_cast<std::size_t>(k)].clear();
-    main->ClearSpreadDisplay();
+    host_.ClearSpreadDisplay();
     const int tab = Tab();
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
-    main->SetCaption(info.spread);
+    host_.SetCaption(info.spread);
     for (int k = 0; k < BoxCount(tab); ++k)
         Box(tab, k)->setBackColor(info.normal);
     for (int k = 0; k < BoxCount(tab); ++k) {
@@ -584,10 +578,8 @@ void SpreadEditor::ShowHint(const QString& text) {
 // OK and Cancel
 
 void SpreadEditor::Command1_Click() {
-    RuneMain* main = MainWindow();
-    main->Item(QStringLiteral("mnuSavedDetails"))->setVisible(false);
-    main->Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(false);
-    main->SetPositionsMenu();
+    host_.SetDetailsItems(false);
+    host_.SetPositionsMenu();
     const int tab = Tab();
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
     for (int k = 0; k < BoxCount(tab); ++k) {
@@ -599,37 +591,36 @@ void SpreadEditor::Command1_Click() {
         Box(tab, k)->setBackColor(info.selected);
         return;
     }
-    SpreadShown = 1;
-    main->Item(QStringLiteral("mnuSpread"))->setEnabled(true);
+    host_.State().shown = 1;
+    host_.SetSpreadMenuEnabled(true);
     if (!Check1->isChecked()) ResetEditor();
     QDialog::accept();
-    main->ResetPositionLabels();
+    host_.ResetPositionLabels();
 }
 
 void SpreadEditor::Command2_Click() {
-    RuneMain* main = MainWindow();
     if (SpreadShownBeforeEdit == 1) {
-        main->ClearSpreadDisplay();
-        main->SetCaption(SpreadBeforeEdit);
-        SpreadShown = 1;
-        main->RestoreSpread();
-        main->ResetPositionLabels();
-        main->HideReadingPanel();
+        host_.ClearSpreadDisplay();
+        host_.SetCaption(SpreadBeforeEdit);
+        host_.State().shown = 1;
+        host_.RestoreSpread();
+        host_.ResetPositionLabels();
+        host_.HideReadingPanel();
         // RestoreSpread leaves the position pictures as the editor left them: the pictures of
         // a spread the editor composes are put back from the restored runes here.
-        if (const SpreadDefinition* spread = SpreadOf(main->Caption()); spread && spread->editorTab)
+        if (const SpreadDefinition* spread = SpreadOf(host_.State().caption); spread && spread->editorTab)
             for (int p = 0; p < spread->positionCount(); ++p)
-                main->SetPositionPicture(main->Image(spread->positions[static_cast<std::size_t>(p)].image),
-                                         SpreadRune[static_cast<std::size_t>(p)]);
-        main->Item(QStringLiteral("mnuSpread"))->setEnabled(true);
-        main->SetPositionsMenu();
+                host_.SetPositionPicture(spread->positions[static_cast<std::size_t>(p)].image,
+                                         host_.State().runes[static_cast<std::size_t>(p)]);
+        host_.SetSpreadMenuEnabled(true);
+        host_.SetPositionsMenu();
     } else {
-        main->ClearSpreadDisplay();
-        main->SetCaption(SpreadBeforeEdit);
-        main->ResetPositionLabels();
-        main->HideReadingPanel();
-        main->Item(QStringLiteral("mnuSpread"))->setEnabled(true);
-        main->SetPositionsMenu();
+        host_.ClearSpreadDisplay();
+        host_.SetCaption(SpreadBeforeEdit);
+        host_.ResetPositionLabels();
+        host_.HideReadingPanel();
+        host_.SetSpreadMenuEnabled(true);
+        host_.SetPositionsMenu();
     }
     // Without remembering, Cancel forgets this opening's picks as OK does, whether or not
     // a spread was shown before.
@@ -666,6 +657,21 @@ bool SpreadEditor::eventFilter(QObject* watched, QEvent* event) {
             ShowHint(EditorHints::Remember);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening from the main window
+
+void OpenSpreadEditor(EditorHost& host) {
+    // The spread on show is set aside; the editor composes on an empty spread.
+    host.BackupSpread();
+    SpreadBeforeEdit = host.State().caption;
+    ClearSpreadRunes(host.State().runes);
+    host.ResetPositionLabels();
+    // A new window at every opening, so each starts with empty boxes on the first tab.
+    SpreadEditor editor(host);
+    editor.Form_Load();
+    Seams().runModal(&editor);
 }
 
 } // namespace tessivar

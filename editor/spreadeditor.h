@@ -4,6 +4,7 @@
 // the spread being composed while the editor is open. The handlers are named by control
 // and event like the main window's.
 #include "casting/controls.h"
+#include "editor/editorhost.h"
 #include "editor/editortables.h"
 
 #include <QAbstractButton>
@@ -131,7 +132,8 @@ private:
 class SpreadEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit SpreadEditor(QWidget* parent = nullptr);
+    // The editor composes on the main window the host stands for.
+    explicit SpreadEditor(EditorHost& host);
 
     // --- Controls ---------------------------------------------------------------------
     EditorTabControl* SSTab1 = nullptr;
@@ -192,8 +194,12 @@ protected:
 private:
     void BuildControls();
     void ShowPositionPick(int tab, int k);
+    EditorHost& host_;
     std::array<std::vector<EditorBox*>, EditorTabCount> boxes_;
     std::array<std::vector<QLabel*>, EditorTabCount> captions_;
 };
+
+// Spread > Spread Editor: sets the spread on show aside and runs a new editor window.
+void OpenSpreadEditor(EditorHost& host);
 
 } // namespace tessivar

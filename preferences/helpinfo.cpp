@@ -1,6 +1,7 @@
 #include "preferences/helpinfo.h"
 
-#include "casting/runemain.h"
+#include "casting/windows.h"
+#include "preferences/preferenceshost.h"
 #include "casting/uiseams.h"
 #include "casting/version.h"
 #include "casting/windows.h"
@@ -27,7 +28,8 @@ QFont AboutFont(double points, bool bold, bool underline = false) {
 
 } // namespace
 
-HelpInfo::HelpInfo(QWidget* parent) : QWidget(parent), random_(std::make_unique<ClockRandom>()) {
+HelpInfo::HelpInfo(PreferencesHost& host)
+    : QWidget(host.DialogParent()), host_(host), random_(std::make_unique<ClockRandom>()) {
     setObjectName(QStringLiteral("HelpInfo"));
     // No title bar and no control box: only "OK" closes it.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -113,9 +115,9 @@ void HelpInfo::SetRandom(std::unique_ptr<RandomSource> random) {
 }
 
 void HelpInfo::Form_Load() {
-    if (RuneMain* main = MainWindow()) main->hide();
-    move(static_cast<int>((RuneMain::ScreenWidth() / TwipsPerPixel - width()) / 2),
-         static_cast<int>((RuneMain::ScreenHeight() / TwipsPerPixel - height()) / 2));
+    host_.SetWindowShown(false);
+    move(static_cast<int>((ScreenWidth() / TwipsPerPixel - width()) / 2),
+         static_cast<int>((ScreenHeight() / TwipsPerPixel - height()) / 2));
     Label2->setText(Label2->text() + QLatin1Char(' ') +
                     QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     Timer1->start();
@@ -124,7 +126,7 @@ void HelpInfo::Form_Load() {
 
 void HelpInfo::Command1_Click() {
     close();
-    if (RuneMain* main = MainWindow()) main->show();
+    host_.SetWindowShown(true);
 }
 
 void HelpInfo::closeEvent(QCloseEvent* e) {
@@ -203,6 +205,17 @@ void HelpInfo::Link_Click(LabelControl* link, const QString& address) {
 void HelpInfo::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     painter.drawImage(e->rect(), surface_, e->rect());
+}
+
+void ShowAboutWindow(PreferencesHost& host) {
+    auto* about = qobject_cast<HelpInfo*>(Windows::HelpInfo.data());
+    if (!about) {
+        about = new HelpInfo(host);
+        about->Form_Load();
+    }
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 } // namespace tessivar

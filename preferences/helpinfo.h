@@ -24,10 +24,13 @@ inline constexpr int StarBandHeight = 1890;
 // Points drawn before the band is wiped.
 inline constexpr int StarsPerRound = 2000;
 
+class PreferencesHost;
+
 class HelpInfo : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpInfo(QWidget* parent = nullptr);
+    // The about window of the main window the host stands for, which it hides while open.
+    explicit HelpInfo(PreferencesHost& host);
     ~HelpInfo() override;
 
     void Form_Load();
@@ -67,9 +70,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    PreferencesHost& host_;
     std::unique_ptr<RandomSource> random_;
     QImage surface_;
     bool closed_ = false;
 };
+
+// Help > About: shows the about window, made once and kept while it is open.
+void ShowAboutWindow(PreferencesHost& host);
 
 } // namespace tessivar

@@ -1,6 +1,6 @@
 #include "preferences/helpviewer.h"
 
-#include "casting/runemain.h"
+#include "casting/controls.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -205,7 +205,7 @@ void HelpViewer::markContents(const QUrl& url) {
 }
 
 QStringList HelpFileCandidates() {
-    const QString folder = RuneMain::ProgramFolder();
+    const QString folder = ProgramFolder();
     return {QDir(folder).filePath(QStringLiteral("Tessivar.chm")),
             QDir::cleanPath(folder + QStringLiteral("/../share/tessivar/Tessivar.chm"))};
 }

@@ -1,6 +1,7 @@
 #include "preferences/information.h"
 
-#include "casting/runemain.h"
+#include "casting/uiseams.h"
+#include "preferences/preferenceshost.h"
 #include "casting/windows.h"
 #include "catalogue/runetables.h"
 #include "catalogue/shared.h"
@@ -37,7 +38,7 @@ bool RuneEntryCanGrow(int index) {
     return false;
 }
 
-Information::Information(RuneMain* main) : QDialog(main), main_(main) {
+Information::Information(PreferencesHost& host) : QDialog(host.DialogParent()), host_(host) {
     setObjectName(QStringLiteral("Information"));
     setWindowTitle(QStringLiteral("View the Runes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -93,20 +94,16 @@ Information::Information(RuneMain* main) : QDialog(main), main_(main) {
 Information::~Information() = default;
 
 void Information::Form_Load() {
-    if (main_) {
-        background_ = main_->imgReadBak->picture();
-        move(TwipsToPixels(main_->Left() + 200), TwipsToPixels(main_->Top() + 780));
-    }
+    background_ = host_.PanelBackground();
+    const QPointF place = host_.WindowPlace();
+    move(TwipsToPixels(place.x() + 200), TwipsToPixels(place.y() + 780));
     update();
 }
 
 void Information::ShowEntry(int index) {
     const int state = Combo1->itemData(index).toInt();
-    SpreadRune[0] = static_cast<RuneState>(state);
-    if (main_) {
-        main_->SetPositionPicture(main_->imgRune1, state);
-        main_->ShowRune1Reading();
-    }
+    host_.State().runes[0] = static_cast<RuneState>(state);
+    host_.ShowRune1(state);
 }
 
 void Information::Combo1_Click(int index) {
@@ -140,10 +137,9 @@ void Information::done(int result) {
 void Information::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (!main_) return;
-    main_->RestoreSpread();
-    main_->ResetPositionLabels();
-    main_->HideReadingPanel();
+    host_.RestoreSpread();
+    host_.ResetPositionLabels();
+    host_.HideReadingPanel();
 }
 
 bool Information::eventFilter(QObject* watched, QEvent* event) {
@@ -168,6 +164,20 @@ void Information::paintEvent(QPaintEvent* e) {
     if (background_.isNull()) return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
+}
+
+void ViewTheRunes(PreferencesHost& host) {
+    // The display is cleared, but whether a spread is shown stays as it was.
+    const std::int16_t shown = host.State().shown;
+    host.ClearSpreadDisplay();
+    host.State().shown = shown;
+    Information viewer(host);
+    viewer.Form_Load();
+    host.SetCastEnabled(false);
+    host.BackupSpread();
+    Seams().runModal(&viewer);
+    // However it closed, the main window has its spread back by now.
+    viewer.Form_Unload();
 }
 
 } // namespace tessivar

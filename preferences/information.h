@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace tessivar {
 
-class RuneMain;
+class PreferencesHost;
 
 // The first entry of the rune list (SortedRuneList) whose text equals the typed text whole,
 // letters of either case; -1 when none.
@@ -23,7 +23,8 @@ bool RuneEntryCanGrow(int index);
 class Information : public QDialog {
     Q_OBJECT
 public:
-    explicit Information(RuneMain* main);
+    // The viewer of the main window the host stands for.
+    explicit Information(PreferencesHost& host);
     ~Information() override;
 
     void Form_Load();
@@ -51,9 +52,13 @@ private:
     void ShowEntry(int index);
     // True while a key pressed in the open list is handled.
     bool keyInList_ = false;
-    RuneMain* main_;
+    PreferencesHost& host_;
     QPixmap background_;
     bool unloaded_ = false;
 };
+
+// File > View the Runes: the display is cleared (whether a spread is shown stays as it
+// was), the viewer runs, and its closing gives the main window its spread back.
+void ViewTheRunes(PreferencesHost& host);
 
 } // namespace tessivar

@@ -1,6 +1,7 @@
 #include "preferences/settingswindow.h"
 
-#include "casting/runemain.h"
+#include "casting/uiseams.h"
+#include "preferences/preferenceshost.h"
 #include "casting/spreadpositions.h"
 #include "casting/uiseams.h"
 #include "casting/windows.h"
@@ -232,7 +233,7 @@ void FolderList::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------------------------------
 // The window
 
-Settings::Settings(QWidget* parent) : QDialog(parent) {
+Settings::Settings(PreferencesHost& host) : QDialog(host.DialogParent()), host_(host) {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -418,11 +419,10 @@ void Settings::MarkSample(int k) {
 
 void Settings::Form_Load() {
     loading_ = true;
-    move(static_cast<int>((RuneMain::ScreenWidth() / TwipsPerPixel - width()) / 2),
-         static_cast<int>((RuneMain::ScreenHeight() / TwipsPerPixel - height()) / 2));
-    RuneMain* main = MainWindow();
-    const QString spread = main ? main->DefaultSpread : QString();
-    const QString folder = main ? main->DefaultSaveDirectory : QString();
+    move(static_cast<int>((ScreenWidth() / TwipsPerPixel - width()) / 2),
+         static_cast<int>((ScreenHeight() / TwipsPerPixel - height()) / 2));
+    const QString spread = host_.DefaultSpread();
+    const QString folder = host_.DefaultSaveDirectory();
     Combo1->setEditText(spread);
     SetDrive(VolumeHolding(folder, VolumeRoots()));
     // A folder that is gone stays the chosen one; the list shows the nearest one above it.
@@ -501,27 +501,25 @@ void Settings::SSTab1_Click() {
 }
 
 void Settings::ApplySteps() {
-    RuneMain* main = MainWindow();
-    if (!main) return;
     const QString text = Combo1->currentText();
-    if (text != main->DefaultSpread) {
+    if (text != host_.DefaultSpread()) {
         // A name in other letters, or no spread at all, is refused without a word.
         if (IsSpreadName(text))
-            main->DefaultSpread = text;
+            host_.SetDefaultSpread(text);
         else
-            Combo1->setEditText(main->DefaultSpread);
-        SettingsStore::Write(SettingsStore::KeyDefaultSpread, main->DefaultSpread);
-        Combo1->setEditText(main->DefaultSpread);
+            Combo1->setEditText(host_.DefaultSpread());
+        SettingsStore::Write(SettingsStore::KeyDefaultSpread, host_.DefaultSpread());
+        Combo1->setEditText(host_.DefaultSpread());
     }
-    if (Dir1->path() != main->DefaultSaveDirectory) {
-        main->DefaultSaveDirectory = Dir1->path();
-        SettingsStore::Write(SettingsStore::KeyDefaultSaveDirectory, main->DefaultSaveDirectory);
+    if (Dir1->path() != host_.DefaultSaveDirectory()) {
+        host_.SetDefaultSaveDirectory(Dir1->path());
+        SettingsStore::Write(SettingsStore::KeyDefaultSaveDirectory, host_.DefaultSaveDirectory());
     }
     const int stored = SettingsStore::ReadStyleIndex();
     if (stored != StyleIndex) {
         SettingsStore::Write(SettingsStore::KeyRuneStyle, SettingsStore::FromNumber(StyleIndex));
         LoadPictureStyle();
-        RefreshSpreadPictures();
+        host_.RefreshSpreadPictures();
     }
 }
 
@@ -549,19 +547,12 @@ void Settings::reject() {
 
 void Settings::Command4_Click() {
     const WaitPointer wait;
-    if (RuneMain* main = MainWindow()) {
-        if (main->WindowState() == 2) main->setWindowState(Qt::WindowNoState);
-        main->SetPlace(main->Left(), main->Top(), 9420, 7035);
-        main->SetPlace((RuneMain::ScreenWidth() - main->Width()) / 2,
-                       (RuneMain::ScreenHeight() - main->Height()) / 2, main->Width(), main->Height());
-        // Maximized, with the place above as the one it returns to.
-        main->setWindowState(Qt::WindowMaximized);
-        main->DefaultSpread = SpreadNames::Odin;
-    }
+    host_.RestoreDefaultPlacement();
+    host_.SetDefaultSpread(SpreadNames::Odin);
     Combo1->setEditText(SpreadNames::Odin);
-    Dir1->setPath(RuneMain::ProgramFolder(), true);
+    Dir1->setPath(ProgramFolder(), true);
     const QString folder = Dir1->path();
-    if (RuneMain* main = MainWindow()) main->DefaultSaveDirectory = folder;
+    host_.SetDefaultSaveDirectory(folder);
     SettingsStore::DeleteSection();
     SettingsStore::Write(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
     SettingsStore::Write(SettingsStore::KeyWindowWidth, QStringLiteral("9420"));
@@ -571,7 +562,7 @@ void Settings::Command4_Click() {
     SettingsStore::Write(SettingsStore::KeyRuneStyle, QStringLiteral("0"));
     MarkSample(0);
     LoadPictureStyle();
-    RefreshSpreadPictures();
+    host_.RefreshSpreadPictures();
     Command3->setEnabled(true);
 }
 
@@ -594,6 +585,12 @@ bool Settings::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void OpenPreferences(PreferencesHost& host) {
+    Settings settings(host);
+    settings.Form_Load();
+    Seams().runModal(&settings);
 }
 
 } // namespace tessivar

@@ -69,10 +69,13 @@ private:
     QString path_;
 };
 
+class PreferencesHost;
+
 class Settings : public QDialog {
     Q_OBJECT
 public:
-    explicit Settings(QWidget* parent = nullptr);
+    // The preferences of the main window the host stands for.
+    explicit Settings(PreferencesHost& host);
     ~Settings() override;
 
     void Form_Load();
@@ -136,6 +139,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    PreferencesHost& host_;
     void ApplySteps();
     void MarkSample(int k);
     void SetHint(const QString& text);
@@ -145,5 +149,8 @@ private:
     QList<QPair<QWidget*, TwipsRect>> pagePlaces_;
     bool loading_ = false;
 };
+
+// File > Preferences: runs the preferences window.
+void OpenPreferences(PreferencesHost& host);
 
 } // namespace tessivar

@@ -1,6 +1,7 @@
 #include "records/printsummary.h"
 
-#include "casting/runemain.h"
+#include "records/recordshost.h"
+#include "records/spreadrecords.h"
 #include "casting/uiseams.h"
 #include "records/prnspread.h"
 
@@ -38,7 +39,7 @@ QString PrintSummary::InstructionText() {
     return text;
 }
 
-PrintSummary::PrintSummary(RuneMain* owner) : QDialog(owner), owner_(owner) {
+PrintSummary::PrintSummary(RecordsHost& host) : QDialog(host.DialogParent()), host_(host) {
     setObjectName(QStringLiteral("PrintSummary"));
     setWindowTitle(QStringLiteral("Rune Spread Summary"));
     // A fixed dialog frame with a close box only.
@@ -77,8 +78,8 @@ PrintSummary::PrintSummary(RuneMain* owner) : QDialog(owner), owner_(owner) {
 }
 
 void PrintSummary::Form_Load() {
-    const double left = (RuneMain::ScreenWidth() - PixelsToTwips(frameGeometry().width())) / 2;
-    const double top = (RuneMain::ScreenHeight() - PixelsToTwips(frameGeometry().height())) / 2;
+    const double left = (ScreenWidth() - PixelsToTwips(frameGeometry().width())) / 2;
+    const double top = (ScreenHeight() - PixelsToTwips(frameGeometry().height())) / 2;
     move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
@@ -103,8 +104,7 @@ void PrintSummary::paintEvent(QPaintEvent*) {
 }
 
 void PrintSummary::PaintSummaryBackground(QPainter& painter) {
-    if (!owner_ || !owner_->imgReadBak) return;
-    const QPixmap& picture = owner_->imgReadBak->picture();
+    const QPixmap picture = host_.PanelBackground();
     if (picture.isNull()) return;
     // One row of the reading panel's picture, unscaled, 4200 twips apart.
     for (int x = 0; x < OuterWidth; x += 4200)
@@ -141,13 +141,13 @@ void PrintSummary::Text1_Change() {
 
 void PrintSummary::Command1_Click() {
     PrnSpreadWindow().lblPrintSummary.caption = Text1->text();
-    if (owner_) owner_->PrintSpread();
+    records::PrintSpread(host_);
     done(1);
 }
 
 void PrintSummary::Command2_Click() {
     PrnSpreadWindow().lblPrintSummary.caption = QString();
-    if (owner_) owner_->PrintSpread();
+    records::PrintSpread(host_);
     done(2);
 }
 

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace tessivar {
 
-class RuneMain;
+class RecordsHost;
 
 class PrintSummary : public QDialog {
     Q_OBJECT
@@ -19,7 +19,8 @@ public:
     static constexpr int OuterWidth = 7260;
     static constexpr int OuterHeight = 3585;
 
-    explicit PrintSummary(RuneMain* owner);
+    // The dialog of the main window the host stands for; it prints through the host.
+    explicit PrintSummary(RecordsHost& host);
 
     TextBoxControl* Text1 = nullptr;
     LabelControl* Label1 = nullptr;
@@ -48,7 +49,7 @@ private:
     void FitToFrame();
     void Text1_TextChanged();
 
-    RuneMain* owner_;
+    RecordsHost& host_;
     QString acceptedText_; // the box's text after its last accepted change
     int changeEnd_ = 0;    // where the last change to the box's text ended
     bool trimming_ = false;

@@ -1,7 +1,7 @@
 #include "records/runedescript.h"
 
 #include "casting/controls.h"
-#include "casting/runemain.h"
+#include "records/recordshost.h"
 #include "casting/uiseams.h"
 #include "casting/windows.h"
 #include "catalogue/shared.h"
@@ -33,11 +33,10 @@ QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text
 
 } // namespace
 
-RuneDescript::RuneDescript(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+RuneDescript::RuneDescript(RecordsHost& host)
+    : QDialog(host.DialogParent(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
     setObjectName(QStringLiteral("RuneDescript"));
     setWindowTitle(QStringLiteral("Rune Spread description"));
-    InstallFontSubstitutes();
     setFont(SansSerif(false));
     setFixedSize(TwipsRect{0, 0, 4185, 5715}.toPixels().size());
 
@@ -82,7 +81,7 @@ RuneDescript::RuneDescript(QWidget* parent)
 RuneDescript::~RuneDescript() = default;
 
 void RuneDescript::Form_Load() {
-    if (RuneMain* main = MainWindow()) picture_ = main->imgReadBak->picture();
+    picture_ = host_.PanelBackground();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
@@ -133,14 +132,13 @@ void RuneDescript::Command2_Click() {
 }
 
 void RuneDescript::Command1_Click() {
-    RuneMain* main = MainWindow();
     const QString block =
         BuildSpreadDescription(txtRuneQuestion->text(), txtRuneDescription->text(), Seams().now());
     txtRuneDescription->setText(block);
 
     FileDialogRequest request;
     request.title = QStringLiteral("Save Rune Spread");
-    request.initialFolder = main ? main->DefaultSaveDirectory : QString();
+    request.initialFolder = host_.DefaultSaveDirectory();
     request.filter = QStringLiteral("All Files|*.*|Spread Files|*.spd");
     request.filterIndex = 2;
     request.save = true;
@@ -149,9 +147,9 @@ void RuneDescript::Command1_Click() {
     bool written = false;
     if (!name.isEmpty()) {
         SpreadFile file;
-        file.spreadName = main ? main->Caption() : QString();
+        file.spreadName = host_.State().caption;
         for (int p = 0; p < 6; ++p)
-            file.runes[p] = SpreadRune[p];
+            file.runes[p] = host_.State().runes[p];
         file.description = block;
         const QString error = WriteSpreadFile(name, file);
         if (!error.isEmpty()) {
@@ -161,11 +159,7 @@ void RuneDescript::Command1_Click() {
             written = true;
             txtRuneQuestion->clear();
             txtRuneDescription->clear();
-            if (main) {
-                for (const char* item : {"mnuSavedDetails", "mnuRTSavedDetails"})
-                    if (RuneMain::Shown(main->Item(QLatin1String(item))))
-                        main->Item(QLatin1String(item))->setVisible(false);
-            }
+            host_.SetDetailsItems(false);
         }
     }
     done(written ? QDialog::Accepted : QDialog::Rejected);

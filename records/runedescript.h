@@ -11,12 +11,14 @@ class QPushButton;
 namespace tessivar {
 
 class LabelControl;
+class RecordsHost;
 class TextBoxControl;
 
 class RuneDescript : public QDialog {
     Q_OBJECT
 public:
-    explicit RuneDescript(QWidget* parent = nullptr);
+    // The save dialog of the spread the host's main window shows.
+    explicit RuneDescript(RecordsHost& host);
     ~RuneDescript() override;
 
     void Form_Load();
@@ -39,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    RecordsHost& host_;
     QPixmap picture_;
 };
 

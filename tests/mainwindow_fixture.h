@@ -54,6 +54,7 @@ struct MainWindowFixture {
     RuneMain& make() {
         ResetSharedState();
         ResetSeams();
+        InstallFontSubstitutes();
         LoadRuneTables();
         Seams().message = [this](QWidget*, const QString& text) { messages << text; };
         Seams().fileDialog = [this](QWidget*, const FileDialogRequest& r) {
@@ -62,7 +63,6 @@ struct MainWindowFixture {
         };
         Seams().popup = [this](QMenu* m, const QPoint&) { popups << m; };
         window = std::make_unique<RuneMain>();
-        SetMainWindow(window.get());
         LoadStyleOrStandIns();
         return *window;
     }
@@ -80,10 +80,7 @@ struct MainWindowFixture {
     }
 
     ~MainWindowFixture() {
-        if (window) {
-            SetMainWindow(nullptr);
-            window.reset();
-        }
+        window.reset();
         ResetSeams();
     }
 };

@@ -74,7 +74,7 @@ class TestBadInput : public QObject {
         RuneMain& w = *f.window;
         w.ChooseSpread(SpreadNames::RunicCross);
         w.Command1_Click();
-        const auto runes = SpreadRune;
+        const auto runes = w.State().runes;
         f.messages.clear();
         f.fileAnswers = {path};
         w.mnuLoad_Click();
@@ -84,8 +84,8 @@ class TestBadInput : public QObject {
             QCOMPARE(f.messages.size(), 1);
             QVERIFY(f.messages.first().contains(QFileInfo(path).fileName()));
             QCOMPARE(w.Caption(), SpreadNames::RunicCross);
-            QCOMPARE(int(SpreadShown), 1);
-            for (int p = 0; p < 6; ++p) QCOMPARE(SpreadRune[p], runes[p]);
+            QCOMPARE(int(w.State().shown), 1);
+            for (int p = 0; p < 6; ++p) QCOMPARE(w.State().runes[p], runes[p]);
             QVERIFY(RuneMain::Shown(w.Image("imgRcPast")));
         }();
         return false;
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(w.Height() >= 7035 && w.Height() < 32767 * 15);
         // A cast under the unknown caption lays out nothing and does not fail.
         w.Command1_Click();
-        QCOMPARE(int(SpreadShown), 1);
+        QCOMPARE(int(w.State().shown), 1);
         SettingsStore::DeleteSection();
     }
 
@@ -163,7 +163,7 @@ private slots:
         const bool loaded = LoadOverCast(path);
         QVERIFY(clock.elapsed() < 10000);
         if (kind == "folder" || kind == "pipe" || kind == "missing" || kind == "unreadable") QVERIFY(!loaded);
-        if (loaded) QCOMPARE(int(SpreadShown), 1);
+        if (loaded) QCOMPARE(int(f.window->State().shown), 1);
     }
 
     // The largest file the program writes loads; one byte more is refused like any file that
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(WriteSpreadFile(path, file), QString());
         QVERIFY(LoadOverCast(path));
         QCOMPARE(f.window->txtSavedDescription->text(), file.description);
-        QCOMPARE(int(SpreadRune[5]), 6);
+        QCOMPARE(int(f.window->State().runes[5]), 6);
     }
 
     void fullDiskKeepsTheEarlierFile() {

@@ -92,18 +92,18 @@ private slots:
     void castKeepsEveryRuneOnce() {
         ClockRandom random;
         SetCastRandomSource(&random);
+        SpreadRunes runes{};
         for (int round = 0; round < 200; ++round) {
-            SpreadRune[30] = 0;
-            ShuffleRunes();
+            ShuffleRunes(runes);
             std::set<int> seen;
             for (int j = 0; j <= 24; ++j) {
-                const int v = SpreadRune[j];
+                const int v = runes[j];
                 const int upright = IsReversed(v) ? OtherOrientation(v) : v;
                 QVERIFY(upright >= 0 && upright <= 24);
                 QVERIFY(seen.insert(upright).second);
                 if (IsNonReversible(upright)) QCOMPARE(v, upright);
             }
-            for (int j = 25; j < RuneStateCount; ++j) QCOMPARE(int(SpreadRune[j]), 0);
+            for (int j = 25; j < RuneStateCount; ++j) QCOMPARE(int(runes[j]), 0);
         }
         SetCastRandomSource(nullptr);
     }
@@ -111,7 +111,8 @@ private slots:
     void castWithZerosSwapsWithOneAndReversesAll() {
         SequenceRandom zeros({0.0});
         SetCastRandomSource(&zeros);
-        ShuffleRunes();
+        SpreadRunes runes{};
+        ShuffleRunes(runes);
         SetCastRandomSource(nullptr);
         // Every swap partner is 1: replay the swaps by hand.
         std::array<int, 25> expected{};
@@ -120,7 +121,7 @@ private slots:
             for (int j = 0; j < 25; ++j) std::swap(expected[j], expected[1]);
         for (int j = 0; j < 25; ++j) {
             const int v = expected[j];
-            QCOMPARE(int(SpreadRune[j]), IsNonReversible(v) ? v : OtherOrientation(v));
+            QCOMPARE(int(runes[j]), IsNonReversible(v) ? v : OtherOrientation(v));
         }
         // 250 swap draws, then one draw per reversible rune.
         QCOMPARE(zeros.draws(), 250 + 16);
@@ -130,19 +131,21 @@ private slots:
         // A source that returns 1.0 (rounding can produce it) must not reach element 25.
         SequenceRandom ones({1.0});
         SetCastRandomSource(&ones);
-        ShuffleRunes();
+        SpreadRunes runes{};
+        ShuffleRunes(runes);
         SetCastRandomSource(nullptr);
-        for (int j = 25; j < RuneStateCount; ++j) QCOMPARE(int(SpreadRune[j]), 0);
-        std::set<int> seen(SpreadRune.begin(), SpreadRune.begin() + 25);
+        for (int j = 25; j < RuneStateCount; ++j) QCOMPARE(int(runes[j]), 0);
+        std::set<int> seen(runes.begin(), runes.begin() + 25);
         QCOMPARE(int(seen.size()), 25);
         ClockRandom clock;
         for (int i = 0; i < 100000; ++i) QVERIFY(clock.Next() < 1.0);
     }
 
     void clearSpreadRunes() {
-        SpreadRune.fill(7);
-        ClearSpreadRunes();
-        for (auto v : SpreadRune) QCOMPARE(int(v), 0);
+        SpreadRunes runes{};
+        runes.fill(7);
+        ClearSpreadRunes(runes);
+        for (auto v : runes) QCOMPARE(int(v), 0);
     }
 };
 

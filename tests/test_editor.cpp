@@ -185,14 +185,14 @@ private slots:
             QVERIFY(ed.Box(0, 0)->boxText().isEmpty());
             // The main window while the editor is open.
             QCOMPARE(m->Caption(), SpreadNames::Odin);
-            QCOMPARE(SpreadShown, std::int16_t(0));
+            QCOMPARE(m->State().shown, std::int16_t(0));
             QCOMPARE(SpreadShownBeforeEdit, std::int16_t(1));
             QCOMPARE(SpreadBeforeEdit, SpreadNames::ThreeRune);
             QVERIFY(!m->Item("mnuSpread")->isEnabled());
             QVERIFY(!RuneMain::Shown(m->Item("mnuPositions")));
             QVERIFY(ShownSpreadControls(*m).isEmpty());
             for (int p = 0; p < 6; ++p)
-                QCOMPARE(SpreadRune[p], RuneState(0));
+                QCOMPARE(m->State().runes[p], RuneState(0));
             ed.Command2_Click();
         });
         QVERIFY(closed);
@@ -281,7 +281,7 @@ private slots:
         Edit([&](SpreadEditor& ed) {
             ed.lblOdinEdit_Click();
             Pick(ed, entry);
-            QCOMPARE(SpreadRune[0], RuneState(state));
+            QCOMPARE(m->State().runes[0], RuneState(state));
             QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + entry);
             QCOMPARE(ed.Box(0, 0)->text(), "\n" + entry); // the name on the second line
             QCOMPARE(EditedSpreads[0][0], entry);
@@ -313,7 +313,7 @@ private slots:
                 QTest::keyClick(ed.List1, Qt::Key(key));
                 QCOMPARE(ed.ListIndex(), RowOf(ed, entry));
                 QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + entry);
-                QCOMPARE(SpreadRune[0], SortedRuneList()[RowOf(ed, entry)].state);
+                QCOMPARE(m->State().runes[0], SortedRuneList()[RowOf(ed, entry)].state);
                 ed.Command2_Click();
             },
             true);
@@ -381,20 +381,20 @@ private slots:
                 ed.List1->scrollToItem(ed.List1->item(row));
                 const QRect r = ed.List1->visualItemRect(ed.List1->item(row));
                 QTest::mouseClick(ed.List1->viewport(), Qt::LeftButton, {}, r.center());
-                QCOMPARE(SpreadRune[2], RuneState(13));
+                QCOMPARE(m->State().runes[2], RuneState(13));
                 QCOMPARE(ShownSpreadControls(*m), (QStringList{"img5RuneAct", "lblRectify3"}));
                 QVERIFY(ShowsPicture(*m, "img5RuneAct", 13));
                 // Every arrow step re-picks for the same box.
                 QTest::keyClick(ed.List1, Qt::Key_Down);
                 QCOMPARE(ed.Box(5, 2)->boxText(), CrLf + "Kano (Reversed)");
-                QCOMPARE(SpreadRune[2], RuneState(34));
+                QCOMPARE(m->State().runes[2], RuneState(34));
                 QVERIFY(ShowsPicture(*m, "img5RuneAct", 34));
                 // Another box, then a click on the entry already selected picks it for that box.
                 QTest::mouseClick(ed.Box(5, 0), Qt::LeftButton);
                 const QRect r2 = ed.List1->visualItemRect(ed.List1->currentItem());
                 QTest::mouseClick(ed.List1->viewport(), Qt::LeftButton, {}, r2.center());
                 QCOMPARE(ed.Box(5, 0)->boxText(), CrLf + "Kano (Reversed)");
-                QCOMPARE(SpreadRune[0], RuneState(34));
+                QCOMPARE(m->State().runes[0], RuneState(34));
                 QCOMPARE(ShownSpreadControls(*m),
                          (QStringList{"img5RuneAct", "img5RuneOvr", "lblRectify1", "lblRectify3"}));
                 ed.Command2_Click();
@@ -418,8 +418,8 @@ private slots:
             QVERIFY(ShownSpreadControls(*m).isEmpty());
             ed.SetTab(1);
             QCOMPARE(m->Caption(), SpreadNames::ThreeRune);
-            QCOMPARE(SpreadRune[0], RuneState(10));
-            QCOMPARE(SpreadRune[1], RuneState(22));
+            QCOMPARE(m->State().runes[0], RuneState(10));
+            QCOMPARE(m->State().runes[1], RuneState(22));
             QVERIFY(ShowsPicture(*m, "imgThrRuneOvr", 10));
             QVERIFY(ShowsPicture(*m, "imgThrRuneChal", 22));
             QCOMPARE(ShownSpreadControls(*m),
@@ -447,7 +447,7 @@ private slots:
             QVERIFY(ed.Box(3, 4)->boxText().isEmpty()); // until its tab is shown
             ed.SetTab(3);
             QCOMPARE(ed.Box(3, 4)->boxText(), CrLf + "Laguz (Reversed)");
-            QCOMPARE(SpreadRune[4], RuneState(38));
+            QCOMPARE(m->State().runes[4], RuneState(38));
             QVERIFY(ShowsPicture(*m, "imgRcChal", 38));
             QCOMPARE(ed.ListIndex(), -1);
             // Unticking forgets the records; the boxes of this opening still play back.
@@ -526,8 +526,8 @@ private slots:
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(m->Caption(), SpreadNames::RunicCross);
-        QCOMPARE(SpreadShown, std::int16_t(1));
-        QCOMPARE(SpreadRune[3], RuneState(18));
+        QCOMPARE(m->State().shown, std::int16_t(1));
+        QCOMPARE(m->State().runes[3], RuneState(18));
         QVERIFY(ShowsPicture(*m, "imgRcFound", 18));
         QCOMPARE(ShownSpreadControls(*m).size(), 12);
         QCOMPARE(m->Label("lblRcFound")->foreColor(), Colors::Green);
@@ -539,7 +539,7 @@ private slots:
         m->ChooseSpread(SpreadNames::RunicCross);
         m->Command1_Click();
         std::array<RuneState, 6> cast{};
-        std::copy_n(SpreadRune.begin(), 6, cast.begin());
+        std::copy_n(m->State().runes.begin(), 6, cast.begin());
         Edit([&](SpreadEditor& ed) {
             // Picks on the Runic Cross tab change the very images the cast showed.
             for (int k = 0; k < 6; ++k)
@@ -549,10 +549,10 @@ private slots:
         });
         QVERIFY(closed);
         QCOMPARE(m->Caption(), SpreadNames::RunicCross);
-        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(m->State().shown, std::int16_t(1));
         const auto& positions = SpreadOf(SpreadNames::RunicCross)->positions;
         for (int p = 0; p < 6; ++p) {
-            QCOMPARE(SpreadRune[p], cast[p]);
+            QCOMPARE(m->State().runes[p], cast[p]);
             QVERIFY(ShowsPicture(*m, positions[p].image, cast[p]));
             QVERIFY(RuneMain::Shown(m->Label(positions[p].label)));
             QCOMPARE(m->Label(positions[p].label)->foreColor(), Colors::Green);
@@ -566,7 +566,7 @@ private slots:
     void escapeAfterYesOrNoFadesTheAnswerAgain() {
         m->ChooseSpread(SpreadNames::YesNo);
         m->Command1_Click();
-        const RuneState cast = SpreadRune[0];
+        const RuneState cast = m->State().runes[0];
         m->TimerYesNo->stop(); // the fade has ended
         Edit(
             [](SpreadEditor& ed) {
@@ -577,7 +577,7 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(m->Caption(), SpreadNames::YesNo);
-        QCOMPARE(SpreadRune[0], cast);
+        QCOMPARE(m->State().runes[0], cast);
         QVERIFY(SamePicture(m->imgRune1->picture(), Image1[cast]));
         QVERIFY(m->TimerYesNo->isActive());
         m->TimerYesNo->stop();
@@ -590,7 +590,7 @@ private slots:
             ed.Command2_Click();
         });
         QCOMPARE(m->Caption(), SpreadNames::ThreeLife);
-        QCOMPARE(SpreadShown, std::int16_t(0));
+        QCOMPARE(m->State().shown, std::int16_t(0));
         QVERIFY(ShownSpreadControls(*m).isEmpty());
         QVERIFY(m->Item("mnuSpread")->isEnabled());
         QVERIFY(RuneMain::Shown(m->Item("mnuBirthChild")));

@@ -65,14 +65,14 @@ private slots:
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
         w.Item(QStringLiteral("mnuRuneCrs"))->trigger();
-        for (int p = 0; p < 6; ++p) SpreadRune[p] = RuneState(p + 2);
+        for (int p = 0; p < 6; ++p) w.State().runes[p] = RuneState(p + 2);
         // A loaded spread: its description is available, as after Load Spread.
         w.txtSavedDescription->setText(QStringLiteral("\r\nA loaded description"));
         w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
         w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
         w.DisplaySpread();
-        SpreadShown = 1;
-        w.HoverLock = 10;
+        w.State().shown = 1;
+        w.State().hoverLock = 10;
         w.Command1->setFocus();
         QVERIFY(sw.chooseByKeys(Qt::Key_P, Qt::Key_D));
         QCOMPARE(w.lblRuneName->text(), QStringLiteral("Foundation"));
@@ -104,11 +104,11 @@ private slots:
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
         w.Item(QStringLiteral("mnuRectification"))->trigger();
-        for (int p = 0; p < 5; ++p) SpreadRune[p] = RuneState(p + 2);
+        for (int p = 0; p < 5; ++p) w.State().runes[p] = RuneState(p + 2);
         w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
         w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
         w.DisplaySpread();
-        SpreadShown = 1;
+        w.State().shown = 1;
         w.Command1->setFocus();
         QTest::keyClick(w.Command1, Qt::Key_1); // position 0 read and pinned
         // The popup opens for real on the key I, and D chooses Draw Another Rune in it.
@@ -136,8 +136,8 @@ private slots:
         sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
         w.Command1->setFocus();
         QTest::keyClick(w.Command1, Qt::Key_2);
-        QCOMPARE(w.lblRuneName->text(), RuneNames[SpreadRune[1]]);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(w.lblRuneName->text(), RuneNames[w.State().runes[1]]);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QTest::keyClick(w.Command1, Qt::Key_0);
         QVERIFY(!RuneMain::Shown(w.Picture1));
         // A key held and released with the focus on the button counts once, on release.
@@ -154,15 +154,15 @@ private slots:
         RuneMain& w = *sw.w;
         sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
         w.Item(QStringLiteral("mnuFoundation"))->trigger();
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QTest::mouseMove(w.Command1, QPoint(5, 5));
         QTest::mouseMove(w.Command1, QPoint(20, 10));
         QTest::qWait(100);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         // The bare window does release it.
         QWidget* surface = w.centralWidget();
         QTest::mouseMove(surface, QPoint(surface->width() / 2, 4));
-        QTRY_COMPARE(int(w.HoverLock), 0);
+        QTRY_COMPARE(int(w.State().hoverLock), 0);
     }
 
     // The File popup opens over the bare window only, not over "Cast Runes" or the panel's

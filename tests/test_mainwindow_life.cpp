@@ -65,8 +65,8 @@ private slots:
         QCOMPARE(w.Caption(), QStringLiteral("Tessivar"));
         w.Form_Load();
         QCOMPARE(w.Caption(), QStringLiteral("Odins Rune"));
-        QCOMPARE(w.DefaultSpread, QStringLiteral("Odins Rune"));
-        QCOMPARE(w.DefaultSaveDirectory, RuneMain::ProgramFolder());
+        QCOMPARE(w.DefaultSpread(), QStringLiteral("Odins Rune"));
+        QCOMPARE(w.DefaultSaveDirectory(), RuneMain::ProgramFolder());
         QCOMPARE(StyleIndex, std::int16_t(0));
         QCOMPARE(w.WindowState(), 2);
         QVERIFY(!w.isVisible()); // the splash shows it
@@ -237,11 +237,11 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QCOMPARE(w.Caption(), spread); // unchecked
-        QCOMPARE(w.DefaultSpread, spread);
-        QCOMPARE(w.DefaultSaveDirectory, QStringLiteral("/no/such/folder"));
+        QCOMPARE(w.DefaultSpread(), spread);
+        QCOMPARE(w.DefaultSaveDirectory(), QStringLiteral("/no/such/folder"));
         QCOMPARE(RuneMain::Shown(w.Item("mnuPositions")), positionsMenu);
         QCOMPARE(StyleIndex, std::int16_t(3));
-        QCOMPARE(SpreadShown, std::int16_t(0));
+        QCOMPARE(w.State().shown, std::int16_t(0));
     }
 
     void menuBarAtStart() {
@@ -312,7 +312,7 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
-        QPointer<TimerForm> box = new TimerForm; // the version box on screen
+        QPointer<TimerForm> box = new TimerForm(&w); // the version box on screen
         box->show();
         QWidget helpInfo, information, settings;
         Windows::HelpInfo = &helpInfo;
@@ -336,7 +336,7 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
-        QPointer<TimerForm> box = new TimerForm;
+        QPointer<TimerForm> box = new TimerForm(&w);
         box->show();
         w.Item("mnuExit")->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -393,7 +393,7 @@ private slots:
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
         w.SetCaption(SpreadNames::RunicCross);
-        SpreadShown = 1;
+        w.State().shown = 1;
         w.ShowSpreadControls();
         const int panelLeft = w.Picture1->twips().left;
         w.showMinimized();
@@ -426,7 +426,7 @@ private slots:
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
         w.SetCaption(SpreadNames::RunicCross);
-        SpreadShown = 1;
+        w.State().shown = 1;
         w.ShowSpreadControls();
         w.lblYesNo->setVisible(answerShown);
         const TwipsRect before = w.Image("imgRcPast")->twips();

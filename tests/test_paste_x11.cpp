@@ -3,6 +3,7 @@
 // leaves the box as it was, and a clipboard that holds text still pastes it under the box's
 // own rules. The test program runs itself again on a private Xvfb; a crash there fails it.
 #include "casting/controls.h"
+#include "mainwindow_fixture.h"
 #include "casting/uiseams.h"
 #include "records/printsummary.h"
 #include "records/runedescript.h"
@@ -66,10 +67,10 @@ private:
     QString selection_;
 };
 
-// The dialog that holds the box, shown on the X server.
-std::unique_ptr<QDialog> DialogWith(const QString& box) {
-    if (box == QLatin1String("Text1")) return std::make_unique<PrintSummary>(nullptr);
-    return std::make_unique<RuneDescript>(nullptr);
+// The dialog that holds the box, as the main window opens it, shown on the X server.
+std::unique_ptr<QDialog> DialogWith(const QString& box, RecordsHost& main) {
+    if (box == QLatin1String("Text1")) return std::make_unique<PrintSummary>(main);
+    return std::make_unique<RuneDescript>(main);
 }
 
 } // namespace
@@ -130,7 +131,10 @@ private slots:
                      Selection(QStringLiteral("primary")).isEmpty(),
                  "a selection is owned before the test");
 
-        std::unique_ptr<QDialog> dialog = DialogWith(box);
+        tessivar::testing::MainWindowFixture fixture;
+        RuneMain& main = fixture.make();
+        Seams().message = [this](QWidget*, const QString& text) { messages_ << text; };
+        std::unique_ptr<QDialog> dialog = DialogWith(box, main);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         auto* edit = dialog->findChild<TextBoxControl*>(box);

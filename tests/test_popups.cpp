@@ -47,11 +47,11 @@ struct PopupWindow {
         w->ChooseSpread(caption);
         int p = 0;
         for (int v : runes)
-            SpreadRune[p++] = static_cast<RuneState>(v);
+            w->State().runes[p++] = static_cast<RuneState>(v);
         w->DisplaySpread();
         w->ResetPositionLabels();
-        SpreadShown = 1;
-        w->HoverLock = 0;
+        w->State().shown = 1;
+        w->State().hoverLock = 0;
     }
 
     QString popupCaption(const QString& image) {
@@ -71,12 +71,12 @@ QStringList Observable(RuneMain& w, const PopupWindow& pw) {
     QStringList out;
     out << QStringLiteral("caption=%1 shown=%2 hover=%3 visible=%4")
                .arg(w.Caption())
-               .arg(SpreadShown)
-               .arg(w.HoverLock)
+               .arg(w.State().shown)
+               .arg(w.State().hoverLock)
                .arg(w.isVisible());
     QStringList runes;
     for (int p = 0; p < 6; ++p)
-        runes << QString::number(SpreadRune[p]);
+        runes << QString::number(w.State().runes[p]);
     out << QStringLiteral("runes=") + runes.join(QLatin1Char(','));
     out << QStringLiteral("menu=%1,%2,%3").arg(MenuRune).arg(MenuPosition).arg(ReturnToCast);
     out << QStringLiteral("texts=%1|%2|%3")
@@ -167,8 +167,8 @@ private slots:
         w.Item(item)->trigger();
         const QString text = QGuiApplication::clipboard()->text();
         QCOMPARE(text.size(), 300);
-        QCOMPARE(text, SpreadClipboardText(SpreadNames::Odin, SpreadRune));
-        QCOMPARE(int(w.HoverLock), 0); // nothing on the window changes
+        QCOMPARE(text, SpreadClipboardText(SpreadNames::Odin, w.State().runes));
+        QCOMPARE(int(w.State().hoverLock), 0); // nothing on the window changes
     }
 
     // The text follows the spread array, not the reading panel (a flipped reading stays out).
@@ -248,9 +248,9 @@ private slots:
         w.Item(QStringLiteral("mnuUpright"))->trigger();
         QVERIFY(pw.panelShows(other));
         QCOMPARE(int(MenuRune), other);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         // The spread itself keeps the rune as cast.
-        QCOMPARE(int(SpreadRune[position]), cast);
+        QCOMPARE(int(w.State().runes[position]), cast);
         QVERIFY(SamePicture(w.Image(pos.image)->picture(), Image1[cast]));
 
         // Hovering elsewhere does not replace the pinned reading.
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(w.Item(QStringLiteral("mnuUpright"))->isEnabled());
         w.Item(QStringLiteral("mnuUpright"))->trigger();
         QVERIFY(pw.panelShows(1));
-        QCOMPARE(int(w.HoverLock), 0);
+        QCOMPARE(int(w.State().hoverLock), 0);
     }
 
     // The answer of "Yes or No" stays as it fell when the other reading is shown.
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(pw.popupCaption(QStringLiteral("imgRune1")), QStringLiteral("Show &Upright"));
         QVERIFY(pw.panelShows(11));
         QCOMPARE(w.lblYesNo->text(), QStringLiteral("No"));
-        QCOMPARE(int(SpreadRune[0]), 33);
+        QCOMPARE(int(w.State().runes[0]), 33);
     }
 
     void drawRuneOnlyForRectification_data() {
@@ -367,12 +367,12 @@ private slots:
         RuneMain& w = pw.make();
         pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
         w.PositionImage_MouseMove(QStringLiteral("imgThrRuneChal"));
-        SpreadRune[1] = 41;
+        w.State().runes[1] = 41;
         w.PositionImage_MouseMove(QStringLiteral("imgThrRuneChal"));
         pw.choose = QStringLiteral("mnuUpright");
         w.PositionImage_MouseUp(QStringLiteral("imgThrRuneChal"), 2);
         QCOMPARE(int(ReturnToCast), 0);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QCOMPARE(w.lblRuneName->text(), RuneNames[3]);
         QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[3]));
     }
@@ -393,7 +393,7 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         SequenceRandom random({number});
-        w.DrawRandom = &random;
+        w.SetDrawRandom(&random);
         pw.layOut(SpreadNames::Rectification, {1, 7, 8, 12, 18});
         w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
         w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
@@ -404,13 +404,13 @@ private slots:
         QCOMPARE(random.draws(), 1);
         const int want[] = {1, 7, drawn, 12, 18};
         for (int p = 0; p < 5; ++p)
-            QCOMPARE(int(SpreadRune[p]), want[p]);
+            QCOMPARE(int(w.State().runes[p]), want[p]);
         QVERIFY(SamePicture(w.Image(QStringLiteral("img5RuneAct"))->picture(), Image1[drawn]));
         QVERIFY(pw.panelShows(drawn));
         for (int i = 1; i <= 5; ++i)
             QCOMPARE(w.Label(QStringLiteral("lblRectify%1").arg(i))->foreColor(),
                      i == 3 ? Colors::Red : Colors::Yellow);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QVERIFY(!RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))));
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuRTSavedDetails"))));
         // Copying uses the drawn rune from now on.
@@ -426,9 +426,9 @@ private slots:
         pw.layOut(SpreadNames::Rectification, {1, 7, 8, 12, 18});
         w.PositionImage_MouseMove(QStringLiteral("img5RuneOut"));
         w.mnuDrawRune_Click();
-        QVERIFY(IsRuneState(SpreadRune[4]));
-        QVERIFY(pw.panelShows(SpreadRune[4]));
-        QCOMPARE(int(SpreadRune[3]), 12);
+        QVERIFY(IsRuneState(w.State().runes[4]));
+        QVERIFY(pw.panelShows(w.State().runes[4]));
+        QCOMPARE(int(w.State().runes[3]), 12);
     }
 
     // --- File popup ------------------------------------------------------------------------
@@ -526,7 +526,7 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
-        SpreadShown = shown ? 1 : 0;
+        w.State().shown = shown ? 1 : 0;
         // The opposite state beforehand, so that the opening has to set it.
         w.Item(QStringLiteral("mnuClipboard"))->setEnabled(!shown);
         w.Item(QStringLiteral("mnuRTClipboard"))->setEnabled(!shown);
@@ -636,7 +636,7 @@ private slots:
         pw.layOut(SpreadNames::Odin, {5});
         w.Item(item)->trigger();
         QCOMPARE(w.Caption(), caption);
-        QCOMPARE(int(SpreadShown), 0);
+        QCOMPARE(int(w.State().shown), 0);
     }
 
     // --- Keyboard ------------------------------------------------------------------------------
@@ -677,12 +677,12 @@ private slots:
         w.Command1_KeyUp(key, shift);
         if (image.isEmpty()) {
             QVERIFY(!RuneMain::Shown(w.Picture1));
-            QCOMPARE(int(w.HoverLock), 0);
+            QCOMPARE(int(w.State().hoverLock), 0);
             return;
         }
         const ReaderInfo* reader = ReaderOfImage(image);
         QVERIFY(pw.panelShows(runes[reader->position]));
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QCOMPARE(w.lblYesNo->text(), answer);
         if (const SpreadDefinition* s = SpreadOf(caption); s && !IsSingleRuneSpread(caption))
             for (int p = 0; p < static_cast<int>(s->positions.size()); ++p)
@@ -700,7 +700,7 @@ private slots:
         for (int key : {49, 50, 97, 102})
             w.Command1_KeyUp(key, 0);
         QVERIFY(!RuneMain::Shown(w.Picture1));
-        QCOMPARE(int(w.HoverLock), 0);
+        QCOMPARE(int(w.State().hoverLock), 0);
     }
 
     // I opens the popup near the client area's top left corner, only over a rune reading.
@@ -732,7 +732,7 @@ private slots:
         QCOMPARE(pw.opened.first().second, w.centralWidget()->mapToGlobal(QPoint(6, 6)));
         QCOMPARE(w.Item(QStringLiteral("mnuUpright"))->text(), QStringLiteral("Show &Reversed"));
         QCOMPARE(int(MenuPosition), 1);
-        QCOMPARE(int(w.HoverLock), 0);
+        QCOMPARE(int(w.State().hoverLock), 0);
     }
 
     void keyZeroClearsThePanel_data() {
@@ -750,7 +750,7 @@ private slots:
         w.Command1_KeyUp(key, 0);
         QVERIFY(!RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp));
         QVERIFY(!RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpThrLife"))));
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
     }
 
     void keyZeroKeepsTheHighlight() {
@@ -783,7 +783,7 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         w.SetCaption(caption);
-        SpreadShown = shown ? 1 : 0;
+        w.State().shown = shown ? 1 : 0;
         w.Command1_KeyUp(key, 0);
         for (auto* b : w.HelpTexts())
             QCOMPARE(RuneMain::Shown(b), b->objectName() == box);
@@ -823,8 +823,8 @@ private slots:
         QFETCH(bool, popupItem);
         const Setup setup = [=](PopupWindow& pw) {
             pw.layOut(SpreadNames::Rectification, {2, 3, 4, 5, 6});
-            pw.w->SavedDescription = QStringLiteral("A question\r\nand its answer");
-            pw.w->txtSavedDescription->setText(pw.w->SavedDescription);
+            pw.w->State().savedDescription = QStringLiteral("A question\r\nand its answer");
+            pw.w->txtSavedDescription->setText(pw.w->State().savedDescription);
             pw.w->Item(QStringLiteral("mnuSavedDetails"))->setVisible(menuItem);
             pw.w->Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(popupItem);
         };
@@ -846,7 +846,7 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         SequenceRandom random({0.25});
-        w.DrawRandom = &random;
+        w.SetDrawRandom(&random);
         pw.layOut(SpreadNames::Rectification, {2, 3, 4, 5, 6});
         w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
         w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);

@@ -42,8 +42,8 @@ private slots:
         fx.messages.clear();
         mw = &fx.make();
         SettingsStore::DeleteSection();
-        mw->DefaultSpread = SpreadNames::Odin;
-        mw->DefaultSaveDirectory = RuneMain::ProgramFolder();
+        mw->SetDefaultSpread(SpreadNames::Odin);
+        mw->SetDefaultSaveDirectory(RuneMain::ProgramFolder());
     }
     void cleanup() { fx.window.reset(); }
 
@@ -111,7 +111,7 @@ private slots:
             s.Command1->click();
             QCOMPARE(s.Combo1->currentText(), kept);
         });
-        QCOMPARE(mw->DefaultSpread, kept);
+        QCOMPARE(mw->DefaultSpread(), kept);
         // A refused name writes the old value again.
         QCOMPARE(Stored(SettingsStore::KeyDefaultSpread), kept);
         QCOMPARE(mw->Caption(), SpreadNames::Initial);
@@ -180,7 +180,7 @@ private slots:
         mw->Command1_Click();
         ImageControl* first = mw->Image(QStringLiteral("imgThrRuneOvr"));
         const QPixmap shown = first->picture();
-        const qint64 before = Image1[SpreadRune[0]].cacheKey();
+        const qint64 before = Image1[mw->State().runes[0]].cacheKey();
         withSettings([&](Settings& s) {
             QCOMPARE(s.MarkedSample(), stored);
             s.Image3_Click(chosen);
@@ -189,11 +189,11 @@ private slots:
         });
         QCOMPARE(Stored(SettingsStore::KeyRuneStyle), QString::number(chosen));
         QCOMPARE(int(StyleIndex), chosen);
-        QCOMPARE(Image1[SpreadRune[0]].cacheKey() != before, loads);
+        QCOMPARE(Image1[mw->State().runes[0]].cacheKey() != before, loads);
         // The runes on show take the new pictures at once.
         QCOMPARE(first->picture().cacheKey() != shown.cacheKey(), loads);
-        if (loads && !Image1[SpreadRune[0]].isNull())
-            QVERIFY(SamePicture(first->picture(), Image1[SpreadRune[0]]));
+        if (loads && !Image1[mw->State().runes[0]].isNull())
+            QVERIFY(SamePicture(first->picture(), Image1[mw->State().runes[0]]));
     }
 
     void digitKeys_data() {
@@ -273,7 +273,7 @@ private slots:
     void foldersAndDrives() {
         QTemporaryDir temp;
         QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("Readings")));
-        mw->DefaultSaveDirectory = temp.path();
+        mw->SetDefaultSaveDirectory(temp.path());
         const QString home = FolderPath(QDir::homePath());
         withSettings([&](Settings& s) {
             QCOMPARE(s.Dir1->path(), FolderPath(temp.path()));
@@ -291,7 +291,7 @@ private slots:
             QVERIFY(s.Command3->isEnabled());
             s.Command3->click();
             QCOMPARE(Stored(SettingsStore::KeyDefaultSaveDirectory), readings);
-            QCOMPARE(mw->DefaultSaveDirectory, readings);
+            QCOMPARE(mw->DefaultSaveDirectory(), readings);
             // Another volume: the folder list moves to its top.
             s.SetDrive(home);
             QCOMPARE(s.Dir1->path(), home);
@@ -303,14 +303,14 @@ private slots:
             QCOMPARE(s.Dir1->path(), s.OpeningDrive);
             s.Command2->click();
         });
-        QCOMPARE(mw->DefaultSaveDirectory, FolderPath(temp.path() + QStringLiteral("/Readings")));
+        QCOMPARE(mw->DefaultSaveDirectory(), FolderPath(temp.path() + QStringLiteral("/Readings")));
     }
 
     void goneFolderIsKeptUntilChanged() {
-        mw->DefaultSaveDirectory = QStringLiteral("/no/such/folder/any/more");
+        mw->SetDefaultSaveDirectory(QStringLiteral("/no/such/folder/any/more"));
         withSettings([&](Settings& s) {
-            QCOMPARE(s.Dir1->path(), mw->DefaultSaveDirectory);
-            QCOMPARE(s.Label4->text(), mw->DefaultSaveDirectory);
+            QCOMPARE(s.Dir1->path(), mw->DefaultSaveDirectory());
+            QCOMPARE(s.Label4->text(), mw->DefaultSaveDirectory());
             QVERIFY(s.Dir1->topLevelItemCount() > 0);
             s.Command1->click();
         });
@@ -321,8 +321,8 @@ private slots:
         for (const QString& key : SettingsStore::AllKeys)
             SettingsStore::Write(key, QStringLiteral("5"));
         StyleIndex = 5;
-        mw->DefaultSpread = SpreadNames::YesNo;
-        mw->DefaultSaveDirectory = QDir::tempPath();
+        mw->SetDefaultSpread(SpreadNames::YesNo);
+        mw->SetDefaultSaveDirectory(QDir::tempPath());
         mw->show();
         mw->setWindowState(Qt::WindowMaximized);
         QVERIFY(QTest::qWaitForWindowExposed(mw));
@@ -353,8 +353,8 @@ private slots:
         QCOMPARE(outer.size(), normal);
         QCOMPARE(outer.topLeft(), QPoint(TwipsToPixels((PixelsToTwips(screen.width()) - 9420) / 2),
                                          TwipsToPixels((PixelsToTwips(screen.height()) - 7035) / 2)));
-        QCOMPARE(mw->DefaultSpread, SpreadNames::Odin);
-        QCOMPARE(mw->DefaultSaveDirectory, RuneMain::ProgramFolder());
+        QCOMPARE(mw->DefaultSpread(), SpreadNames::Odin);
+        QCOMPARE(mw->DefaultSaveDirectory(), RuneMain::ProgramFolder());
         QCOMPARE(int(StyleIndex), 0);
         QVERIFY(Image1[12].cacheKey() != before);
         QCOMPARE(Stored(SettingsStore::KeyDefaultSpread), SpreadNames::Odin);

@@ -52,10 +52,10 @@ struct PrintFixture : MainWindowFixture {
     void showSpread(const QString& caption, const QList<int>& runes) {
         window->SetCaption(caption);
         for (int p = 0; p < runes.size(); ++p)
-            SpreadRune[p] = static_cast<RuneState>(runes[p]);
+            window->State().runes[p] = static_cast<RuneState>(runes[p]);
         window->DisplaySpread();
         window->TimerYesNo->stop();
-        SpreadShown = 1;
+        window->State().shown = 1;
     }
 
     // Prints through File > Print Spread, answering the dialog with a summary and a button.
@@ -211,8 +211,8 @@ private slots:
         PrintFixture f;
         RuneMain& w = f.makePrinting();
         f.showSpread(caption, runes);
-        w.HoverLock = 10;
-        const auto runesBefore = SpreadRune;
+        w.State().hoverLock = 10;
+        const auto runesBefore = w.State().runes;
         const QString summary = QStringLiteral("Whether to take the northern road");
         f.print(summary, 1);
 
@@ -241,9 +241,9 @@ private slots:
         if (const SpreadDefinition* spread = SpreadOf(caption))
             for (const auto& p : spread->positions)
                 if (!p.label.isEmpty()) QCOMPARE(w.Label(p.label)->foreColor(), spread->base);
-        QCOMPARE(w.HoverLock, std::int16_t(10));
+        QCOMPARE(w.State().hoverLock, std::int16_t(10));
         QCOMPARE(w.Caption(), caption);
-        QVERIFY(SpreadRune == runesBefore);
+        QVERIFY(w.State().runes == runesBefore);
         QVERIFY(!PrnSpreadLoaded());
         QCOMPARE(f.messages, QStringList());
     }
@@ -335,7 +335,7 @@ private slots:
         PrintFixture f;
         RuneMain& w = f.makePrinting();
         w.SetCaption(QStringLiteral("Runic Cross"));
-        SpreadShown = 0;
+        w.State().shown = 0;
         w.mnuPrint_Click();
         QCOMPARE(f.messages, QStringList{"You have to Cast the Runes First!"});
         QCOMPARE(f.modalRuns, 0);
@@ -401,7 +401,7 @@ private slots:
         QVERIFY(!stillOpen);
         QVERIFY(!PrnSpreadLoaded());
         QCOMPARE(w.lblRuneName->text(), QStringLiteral("before printing"));
-        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(w.State().shown, std::int16_t(1));
         QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgThrRuneOvr"))));
         QVERIFY(!QFile::exists(unwritable));
     }
@@ -411,7 +411,7 @@ private slots:
     void dialogShape() {
         PrintFixture f;
         RuneMain& w = f.makePrinting();
-        PrintSummary d(&w);
+        PrintSummary d(w);
         QCOMPARE(d.objectName(), QStringLiteral("PrintSummary"));
         QCOMPARE(d.windowTitle(), QStringLiteral("Rune Spread Summary"));
         const Qt::WindowFlags flags = d.windowFlags();
@@ -461,7 +461,7 @@ private slots:
             for (int x = 0; x < tile.width(); ++x)
                 tile.setPixel(x, y, qRgb(x % 256, y % 256, 77));
         w.imgReadBak->setPicture(QPixmap::fromImage(tile));
-        PrintSummary d(&w);
+        PrintSummary d(w);
         d.show();
         const QImage shot = d.grab().toImage();
         QVERIFY(shot.width() >= 470);
@@ -477,7 +477,7 @@ private slots:
     void typingUpToTheLimit() {
         PrintFixture f;
         RuneMain& w = f.makePrinting();
-        PrintSummary d(&w);
+        PrintSummary d(w);
         d.show();
         QTest::keyClicks(d.Text1, QString(399, QLatin1Char('a')));
         QCOMPARE(f.messages, QStringList());
@@ -517,7 +517,7 @@ private slots:
         QFETCH(int, messages);
         PrintFixture f;
         RuneMain& w = f.makePrinting();
-        PrintSummary d(&w);
+        PrintSummary d(w);
         d.show();
         d.Text1->insertPlainText(before);
         QTextCursor c = d.Text1->textCursor();

@@ -172,9 +172,9 @@ private slots:
         w.SetCaption(QStringLiteral("Runic Cross"));
         const QList<int> runes{0, 25, 2, 26, 3, 27};
         for (int p = 0; p < runes.size(); ++p)
-            SpreadRune[p] = static_cast<RuneState>(runes[p]);
+            w.State().runes[p] = static_cast<RuneState>(runes[p]);
         w.DisplaySpread();
-        SpreadShown = 1;
+        w.State().shown = 1;
         w.mnuPrint_Click();
         ResetPrinterSource();
         QCOMPARE(f.messages, QStringList());

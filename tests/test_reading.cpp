@@ -61,14 +61,14 @@ private slots:
         RuneMain& w = *f.window;
         w.SetCaption(caption);
         w.Command1_Click();
-        QCOMPARE(int(SpreadShown), 1);
-        QCOMPARE(int(w.HoverLock), 0);
+        QCOMPARE(int(w.State().shown), 1);
+        QCOMPARE(int(w.State().hoverLock), 0);
         QCOMPARE(ShownSpreadControls(w), Expected(caption));
         QVERIFY(!RuneMain::Shown(w.Picture1));
         // Every shown rune is the very picture of its state.
         if (const SpreadDefinition* s = SpreadOf(caption))
             for (int p = 0; p < int(s->positions.size()); ++p)
-                QVERIFY(SamePicture(w.Image(s->positions[p].image)->picture(), Image1[SpreadRune[p]]));
+                QVERIFY(SamePicture(w.Image(s->positions[p].image)->picture(), Image1[w.State().runes[p]]));
         QCOMPARE(w.Command1->isEnabled(), caption != SpreadNames::YesNo);
     }
 
@@ -78,9 +78,9 @@ private slots:
         w.Command1_Click();
         w.Item("mnuSavedDetails")->setVisible(true);
         w.ChooseSpread(SpreadNames::RunicCross);
-        QCOMPARE(int(SpreadShown), 0);
+        QCOMPARE(int(w.State().shown), 0);
         QVERIFY(ShownSpreadControls(w).isEmpty());
-        for (auto v : SpreadRune) QCOMPARE(int(v), 0);
+        for (auto v : w.State().runes) QCOMPARE(int(v), 0);
         QVERIFY(!RuneMain::Shown(w.Item("mnuSavedDetails")));
     }
 
@@ -132,7 +132,7 @@ private slots:
         const SpreadDefinition* s = SpreadOf(caption);
         const SpreadPosition& pos = s->positions[position];
         w.PositionImage_MouseMove(pos.image);
-        const int state = SpreadRune[position];
+        const int state = w.State().runes[position];
         QCOMPARE(w.lblRuneName->text(), RuneNames[state]);
         QCOMPARE(w.lblMeaning->text(), RuneKeywords[state]);
         QCOMPARE(w.lblInterp->text(), RuneInterpretations[state]);
@@ -153,14 +153,14 @@ private slots:
         w.ChooseSpread(SpreadNames::ThreeRune);
         w.Command1_Click();
         w.PositionItem_Click("mnuOverview");
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         const QString title = w.lblRuneName->text();
         w.PositionImage_MouseMove("imgThrRuneAct");
         QCOMPARE(w.lblRuneName->text(), title);
         w.Label("lblThrRuneChal")->mouseMoved(0, {});
-        QCOMPARE(int(w.HoverLock), 0);
+        QCOMPARE(int(w.State().hoverLock), 0);
         w.PositionImage_MouseMove("imgThrRuneAct");
-        QCOMPARE(w.lblRuneName->text(), RuneNames[SpreadRune[2]]);
+        QCOMPARE(w.lblRuneName->text(), RuneNames[w.State().runes[2]]);
         // Moving from the reading onto the panel hides it; the highlight stays.
         w.imgIntrp_MouseMove();
         QVERIFY(!RuneMain::Shown(w.Picture1));
@@ -170,13 +170,13 @@ private slots:
     void panelKeepsTextsWhenPointerMovesOntoIt() {
         RuneMain& w = *f.window;
         w.QuickInstruction_Click("mnuInsUseTessivar");
-        w.HoverLock = 0;
+        w.State().hoverLock = 0;
         w.imgIntrp_MouseMove();
         w.lblInterp_MouseMove();
         QVERIFY(RuneMain::Shown(w.Picture1));
         QVERIFY(RuneMain::Shown(w.TextBox("txtHelpUseTessivar")));
         w.PositionItem_Click("mnuNow");
-        w.HoverLock = 0;
+        w.State().hoverLock = 0;
         w.imgIntrp_MouseMove();
         QVERIFY(RuneMain::Shown(w.Picture1)); // an explanation is not hidden that way
     }
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QColor, full);
         RuneMain& w = *f.window;
         w.ChooseSpread(SpreadNames::YesNo);
-        SpreadRune[0] = RuneState(state);
+        w.State().runes[0] = RuneState(state);
         w.DisplaySpread();
         w.TimerYesNo->stop(); // the ticks are driven by hand
         QCOMPARE(w.lblYesNo->text(), answer);
@@ -229,8 +229,8 @@ private slots:
         }
         w.RefreshSpreadPictures();
         const auto& positions = SpreadOf(SpreadNames::RunicCross)->positions;
-        for (int p = 0; p < 6; ++p) QVERIFY(SamePicture(w.Image(positions[p].image)->picture(), Image1[SpreadRune[p]]));
-        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[SpreadRune[2]]));
+        for (int p = 0; p < 6; ++p) QVERIFY(SamePicture(w.Image(positions[p].image)->picture(), Image1[w.State().runes[p]]));
+        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[w.State().runes[2]]));
     }
 
     void refreshUnderSingleRuneKeepsHiddenPanelPicture() {
@@ -240,10 +240,10 @@ private slots:
         w.PositionImage_MouseMove("imgRune1");
         w.HideReadingPanel();
         const qint64 before = w.imgIntrp->picture().cacheKey();
-        Image1[SpreadRune[0]] = QPixmap(10, 10);
+        Image1[w.State().runes[0]] = QPixmap(10, 10);
         w.RefreshSpreadPictures();
         QCOMPARE(w.imgIntrp->picture().cacheKey(), before);
-        QVERIFY(SamePicture(w.imgRune1->picture(), Image1[SpreadRune[0]]));
+        QVERIFY(SamePicture(w.imgRune1->picture(), Image1[w.State().runes[0]]));
     }
 
     void refreshUnderNoSpreadChangesNothing() {
@@ -251,7 +251,7 @@ private slots:
         w.SetCaption("Tessivar");
         w.Command1_Click();
         const qint64 before = w.imgRune1->picture().cacheKey();
-        Image1[SpreadRune[0]] = QPixmap(10, 10);
+        Image1[w.State().runes[0]] = QPixmap(10, 10);
         w.RefreshSpreadPictures();
         QCOMPARE(w.imgRune1->picture().cacheKey(), before);
     }
@@ -287,7 +287,7 @@ private slots:
         RuneMain& w = *f.window;
         const PositionItem* p = PositionItemNamed(item);
         w.PositionItem_Click(item);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QCOMPARE(w.lblRuneName->text(), p->title);
         QCOMPARE(ToStoredText(w.lblInterp->text()), p->explanation);
         QVERIFY(RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp) && !RuneMain::Shown(w.lblMeaning));
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(t->text().startsWith("\r\n" + heading + "\r\n\r\n"));
         t->moveCursor(QTextCursor::End);
         w.QuickInstruction_Click(item);
-        QCOMPARE(int(w.HoverLock), 10);
+        QCOMPARE(int(w.State().hoverLock), 10);
         QCOMPARE(t->textCursor().position(), 0);
         int shownBoxes = 0;
         for (auto* b : w.HelpTexts()) shownBoxes += RuneMain::Shown(b);
@@ -347,14 +347,14 @@ private slots:
         RuneMain& w = *f.window;
         w.ChooseSpread(SpreadNames::RunicCross);
         w.Command1_Click();
-        const auto cast = SpreadRune;
+        const auto cast = w.State().runes;
         w.BackupSpread();
         QVERIFY(!w.Item("mnuSpread")->isEnabled());
         w.ClearSpreadDisplay();
-        SpreadShown = 1;
-        SpreadRune[0] = 24;
+        w.State().shown = 1;
+        w.State().runes[0] = 24;
         w.RestoreSpread();
-        for (int p = 0; p < 6; ++p) QCOMPARE(SpreadRune[p], cast[p]);
+        for (int p = 0; p < 6; ++p) QCOMPARE(w.State().runes[p], cast[p]);
         QCOMPARE(ShownSpreadControls(w), Expected(SpreadNames::RunicCross));
         QVERIFY(!RuneMain::Shown(w.Picture1));
         QVERIFY(w.Item("mnuSpread")->isEnabled());
@@ -363,8 +363,8 @@ private slots:
     void restoreYesNoFadesAgainWithButtonEnabled() {
         RuneMain& w = *f.window;
         w.ChooseSpread(SpreadNames::YesNo);
-        SpreadRune[0] = 25;
-        SpreadShown = 1;
+        w.State().runes[0] = 25;
+        w.State().shown = 1;
         w.BackupSpread();
         w.Command1->setEnabled(false);
         w.RestoreSpread();
@@ -377,10 +377,10 @@ private slots:
     void restoreWithNothingShownClears() {
         RuneMain& w = *f.window;
         w.ChooseSpread(SpreadNames::YesNo);
-        SavedRune[0] = 3;
-        SpreadShown = 0;
+        w.State().saved[0] = 3;
+        w.State().shown = 0;
         w.RestoreSpread();
-        QCOMPARE(int(SpreadRune[0]), 3);
+        QCOMPARE(int(w.State().runes[0]), 3);
         QVERIFY(!w.TimerYesNo->isActive());
         QVERIFY(ShownSpreadControls(w).isEmpty());
     }
@@ -388,12 +388,12 @@ private slots:
     void restoreThreeRuneTouchesOnlyItsElements() {
         RuneMain& w = *f.window;
         w.ChooseSpread(SpreadNames::ThreeRune);
-        SavedRune = {1, 2, 3, 4, 5, 6};
-        SpreadRune.fill(9);
-        SpreadShown = 1;
+        w.State().saved = {1, 2, 3, 4, 5, 6};
+        w.State().runes.fill(9);
+        w.State().shown = 1;
         w.RestoreSpread();
-        QCOMPARE(int(SpreadRune[2]), 3);
-        QCOMPARE(int(SpreadRune[3]), 9);
+        QCOMPARE(int(w.State().runes[2]), 3);
+        QCOMPARE(int(w.State().runes[3]), 9);
     }
 
     void stateOutsideTheTableKeepsPictureAndTexts() {
@@ -403,9 +403,9 @@ private slots:
         w.PositionImage_MouseMove("imgRune1");
         const QString name = w.lblRuneName->text();
         const qint64 picture = w.imgRune1->picture().cacheKey();
-        SpreadRune[0] = 99;
+        w.State().runes[0] = 99;
         w.DisplaySpread();
-        w.HoverLock = 0;
+        w.State().hoverLock = 0;
         w.PositionImage_MouseMove("imgRune1");
         QCOMPARE(w.lblRuneName->text(), name);
         QCOMPARE(w.imgRune1->picture().cacheKey(), picture);

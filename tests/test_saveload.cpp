@@ -29,17 +29,17 @@ using Runes = std::array<RuneState, 6>;
 void ShowSpread(RuneMain& w, const QString& caption, const Runes& runes) {
     w.ChooseSpread(caption);
     for (int p = 0; p < 6; ++p)
-        SpreadRune[p] = runes[p];
+        w.State().runes[p] = runes[p];
     w.DisplaySpread();
     w.ResetPositionLabels();
-    SpreadShown = 1;
-    w.HoverLock = 0;
+    w.State().shown = 1;
+    w.State().hoverLock = 0;
 }
 
-Runes ShownRunes() {
+Runes ShownRunes(const RuneMain& w) {
     Runes r{};
     for (int p = 0; p < 6; ++p)
-        r[p] = SpreadRune[p];
+        r[p] = w.State().runes[p];
     return r;
 }
 
@@ -97,7 +97,7 @@ private slots:
         QPixmap back(280, 380);
         back.fill(QColor(10, 20, 30));
         w.imgReadBak->setPicture(back);
-        RuneDescript d(&w);
+        RuneDescript d(w);
         QCOMPARE(Windows::RuneDescript.data(), &d);
         QCOMPARE(d.objectName(), QStringLiteral("RuneDescript"));
         QCOMPARE(d.windowTitle(), QStringLiteral("Rune Spread description"));
@@ -126,7 +126,7 @@ private slots:
         MainWindowFixture fx;
         RuneMain& w = fx.make();
         Seams().now = [] { return SaveTime; };
-        RuneDescript d(&w);
+        RuneDescript d(w);
         d.show();
         QTest::keyClicks(d.txtRuneQuestion, QStringLiteral("say \"yes\""));
         QTest::keyClick(d.txtRuneQuestion, Qt::Key_Return);
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(d.isHidden());
 
         // Closed by the program (the main window's close), the dialog saves nothing.
-        RuneDescript other(&w);
+        RuneDescript other(w);
         other.show();
         other.close();
         QVERIFY(other.isHidden());
@@ -158,7 +158,7 @@ private slots:
         QFETCH(bool, cancel);
         MainWindowFixture fx;
         RuneMain& w = fx.make();
-        w.DefaultSaveDirectory = dir_.path();
+        w.SetDefaultSaveDirectory(dir_.path());
         const Runes runes{12, 27, 9, 40, 8, 21};
         ShowSpread(w, SpreadNames::ThreeRune, runes);
         SetDetails(w, true); // as after a load
@@ -192,8 +192,8 @@ private slots:
         QCOMPARE(ReadAll(path), SpreadFileBytes(expected));
         QVERIFY(DetailsShown(w, false));
         QCOMPARE(w.Caption(), SpreadNames::ThreeRune);
-        QCOMPARE(ShownRunes(), runes);
-        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(ShownRunes(w), runes);
+        QCOMPARE(w.State().shown, std::int16_t(1));
         QVERIFY(!Windows::RuneDescript);
     }
 
@@ -230,8 +230,8 @@ private slots:
         }
         QVERIFY(DetailsShown(w, true));
         QCOMPARE(w.Caption(), SpreadNames::RunicCross);
-        QCOMPARE(ShownRunes(), runes);
-        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(ShownRunes(w), runes);
+        QCOMPARE(w.State().shown, std::int16_t(1));
     }
 
     // The real Open and Save dialogs, in a folder holding a name without a dot and a spread
@@ -330,7 +330,7 @@ private slots:
 
         QVERIFY(!Windows::RuneDescript);
         QCOMPARE(w.Caption(), SpreadNames::RunicCross);
-        QCOMPARE(ShownRunes(), runes);
+        QCOMPARE(ShownRunes(w), runes);
         if (beyond) {
             QCOMPARE(fx.messages.size(), 1);
             QVERIFY(
@@ -349,13 +349,13 @@ private slots:
     void load() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
-        w.DefaultSaveDirectory = dir_.path();
+        w.SetDefaultSaveDirectory(dir_.path());
         const QString path = dir_.filePath(QStringLiteral("cross.spd"));
         const Runes runes{1, 2, 3, 4, 5, 26};
         const QString description = QStringLiteral("\r\nA cross\r\nof two lines");
         QCOMPARE(WriteSpread(path, SpreadNames::RunicCross, runes, description), QString());
         ShowSpread(w, SpreadNames::ThreeRune, {7, 8, 9, 0, 0, 0});
-        SpreadRune[10] = 7;
+        w.State().runes[10] = 7;
         fx.fileAnswers << path;
         w.mnuLoad_Click();
 
@@ -367,13 +367,13 @@ private slots:
         QCOMPARE(r.filterIndex, 2);
         QVERIFY(!r.save);
         QCOMPARE(w.Caption(), SpreadNames::RunicCross);
-        QCOMPARE(w.LoadedSpreadName, SpreadNames::RunicCross);
-        QCOMPARE(ShownRunes(), runes);
-        QCOMPARE(SpreadRune[10], RuneState(0));
-        QCOMPARE(SpreadShown, std::int16_t(1));
-        QCOMPARE(w.HoverLock, std::int16_t(10));
+        QCOMPARE(w.State().loadedSpreadName, SpreadNames::RunicCross);
+        QCOMPARE(ShownRunes(w), runes);
+        QCOMPARE(w.State().runes[10], RuneState(0));
+        QCOMPARE(w.State().shown, std::int16_t(1));
+        QCOMPARE(w.State().hoverLock, std::int16_t(10));
         QVERIFY(DetailsShown(w, true));
-        QCOMPARE(w.SavedDescription, description);
+        QCOMPARE(w.State().savedDescription, description);
         QCOMPARE(w.txtSavedDescription->text(), description);
         QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.txtSavedDescription));
         QVERIFY(SamePicture(w.Image(QStringLiteral("imgRcOut"))->picture(), Image1[26]));
@@ -402,7 +402,7 @@ private slots:
         ShowSpread(w, SpreadNames::ThreeLife, {1, 2, 3, 4, 5, 9});
         w.txtSavedDescription->setText(QStringLiteral("earlier"));
         SetDetails(w, detailsBefore);
-        w.SavedDescription = QStringLiteral("earlier");
+        w.State().savedDescription = QStringLiteral("earlier");
         const QString path = dir_.filePath(QStringLiteral("gone.spd"));
         if (missing) fx.fileAnswers << path;
         w.mnuLoad_Click();
@@ -415,14 +415,14 @@ private slots:
             QCOMPARE(fx.messages, QStringList());
         }
         QCOMPARE(w.Caption(), SpreadNames::ThreeLife);
-        QCOMPARE(ShownRunes(), (Runes{1, 2, 3, 4, 5, 0}));
-        QCOMPARE(SpreadShown, std::int16_t(1));
+        QCOMPARE(ShownRunes(w), (Runes{1, 2, 3, 4, 5, 0}));
+        QCOMPARE(w.State().shown, std::int16_t(1));
         QVERIFY(!RuneMain::Shown(w.Picture1));
         QVERIFY(DetailsShown(w, detailsBefore));
         QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgThrLfFutInc"))));
         QVERIFY(SamePicture(w.Image(QStringLiteral("imgThrLfFutInc"))->picture(), Image1[5]));
         QVERIFY(w.Item(QStringLiteral("mnuSpread"))->isEnabled());
-        QCOMPARE(w.SavedDescription, QString());
+        QCOMPARE(w.State().savedDescription, QString());
         QCOMPARE(w.txtSavedDescription->text(), QStringLiteral("earlier"));
     }
 
@@ -432,7 +432,7 @@ private slots:
         w.ChooseSpread(SpreadNames::Odin);
         w.mnuLoad_Click();
         QCOMPARE(w.Caption(), SpreadNames::Odin);
-        QCOMPARE(SpreadShown, std::int16_t(0));
+        QCOMPARE(w.State().shown, std::int16_t(0));
         QVERIFY(!RuneMain::Shown(w.imgRune1));
         QVERIFY(DetailsShown(w, false));
     }
@@ -462,16 +462,16 @@ private slots:
             QCOMPARE(fx.messages.size(), 1);
             QVERIFY(fx.messages[0].contains(commandLine));
             QCOMPARE(w.Caption(), SpreadNames::Odin); // the default spread
-            QCOMPARE(SpreadShown, std::int16_t(0));
+            QCOMPARE(w.State().shown, std::int16_t(0));
             QVERIFY(!RuneMain::Shown(w.imgRune1));
             QVERIFY(DetailsShown(w, false));
             return;
         }
         QCOMPARE(fx.messages, QStringList());
         QCOMPARE(w.Caption(), SpreadNames::FiveRune);
-        QCOMPARE(ShownRunes(), (Runes{3, 4, 5, 6, 9, 0}));
-        QCOMPARE(SpreadShown, std::int16_t(1));
-        QCOMPARE(w.HoverLock, std::int16_t(0));
+        QCOMPARE(ShownRunes(w), (Runes{3, 4, 5, 6, 9, 0}));
+        QCOMPARE(w.State().shown, std::int16_t(1));
+        QCOMPARE(w.State().hoverLock, std::int16_t(0));
         QVERIFY(DetailsShown(w, true));
         QVERIFY(RuneMain::Shown(w.txtSavedDescription));
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuSacrifice"))));
@@ -480,7 +480,7 @@ private slots:
         QVERIFY(!RuneMain::Shown(w.txtSavedDescription));
         QVERIFY(RuneMain::Shown(w.lblRuneName));
         w.mnuSavedDetails_Click();
-        QCOMPARE(w.HoverLock, std::int16_t(10));
+        QCOMPARE(w.State().hoverLock, std::int16_t(10));
         QVERIFY(RuneMain::Shown(w.txtSavedDescription) && RuneMain::Shown(w.Picture1));
         QVERIFY(RuneMain::Shown(w.imgReadBak));
         QVERIFY(!RuneMain::Shown(w.imgIntrp));

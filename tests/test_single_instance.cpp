@@ -118,7 +118,11 @@ private slots:
             messages << text;
             QTest::qWait(3500);
         };
-        QPointer<TimerForm> splash = new TimerForm;
+        bool opened = false;
+        QPointer<TimerForm> splash = new TimerForm([&opened]() -> RuneMain* {
+            opened = true;
+            return nullptr;
+        });
         splash->Form_Load();
         QCOMPARE(messages, QStringList{QString::fromLatin1(AlreadyRunning)});
         QVERIFY(splash->Refused());
@@ -126,7 +130,7 @@ private slots:
         QVERIFY(!splash->Timer1->isActive());
         QVERIFY(!splash->Timer2->isActive());
         QVERIFY(splash->Label5->text().isEmpty());
-        QVERIFY(!MainWindow());
+        QVERIFY(!opened);
         QVERIFY(RuneNames[0].isEmpty()); // the tables were never loaded
         delete splash;
         ResetSeams();

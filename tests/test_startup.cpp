@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 using namespace tessivar;
 
@@ -28,7 +30,16 @@ void Settle() {
 class TestStartup : public QObject {
     Q_OBJECT
 
+private:
     QStringList messages_;
+    // The main window a splash makes on its open timer, as the program's start keeps it.
+    std::unique_ptr<RuneMain> main_;
+    std::function<RuneMain*()> opener() {
+        return [this] {
+            main_ = std::make_unique<RuneMain>();
+            return main_.get();
+        };
+    }
 
 private slots:
     void init() {
@@ -41,14 +52,13 @@ private slots:
 
     void cleanup() {
         delete Windows::TimerForm.data();
-        delete MainWindow();
-        SetMainWindow(nullptr);
+        main_.reset();
         Settle();
         ResetSeams();
     }
 
     void splashWindow() {
-        TimerForm splash;
+        TimerForm splash(opener());
         const Qt::WindowFlags flags = splash.windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::SplashScreen);
         QVERIFY(flags & Qt::FramelessWindowHint);
@@ -93,7 +103,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(double, points);
         QFETCH(bool, bold);
-        TimerForm splash;
+        TimerForm splash(opener());
         auto* label = splash.findChild<LabelControl*>(name);
         QVERIFY(label);
         QCOMPARE(label->twips(), place);
@@ -111,7 +121,7 @@ private slots:
     }
 
     void timersRunFromCreation() {
-        TimerForm splash;
+        TimerForm splash(opener());
         QVERIFY(splash.Timer2->isActive());
         QCOMPARE(splash.Timer2->interval(), 500);
         QVERIFY(splash.Timer1->isActive());
@@ -122,7 +132,7 @@ private slots:
 
     void loadShowsVersionCentresAndFillsTables() {
         QVERIFY(RuneNames[0].isEmpty());
-        auto* splash = new TimerForm;
+        auto* splash = new TimerForm(opener());
         splash->Form_Load();
         // Major and minor only, never the revision.
         QCOMPARE(splash->Label4->text(), QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
@@ -134,11 +144,11 @@ private slots:
         QVERIFY(!RuneNames[0].isEmpty());
         QVERIFY(!RuneInterpretations[40].isEmpty());
         QVERIFY(messages_.isEmpty());
-        QVERIFY(!MainWindow());
+        QVERIFY(!main_.get());
     }
 
     void statusSchedule() {
-        TimerForm splash;
+        TimerForm splash(opener());
         splash.Form_Load();
         const QStringList expected = {
             QStringLiteral("Loading Settings"), QStringLiteral("Loading Rune Names"),
@@ -170,10 +180,10 @@ private slots:
         QFETCH(QString, storedState);
         QFETCH(bool, maximized);
         if (!storedState.isEmpty()) SettingsStore::Write(SettingsStore::KeyWindowState, storedState);
-        QPointer<TimerForm> splash = new TimerForm;
+        QPointer<TimerForm> splash = new TimerForm(opener());
         splash->Form_Load();
         splash->Timer1_Timer();
-        RuneMain* main = MainWindow();
+        RuneMain* main = main_.get();
         QVERIFY(main);
         QVERIFY(main->isVisible());
         QCOMPARE(main->isMaximized(), maximized);
@@ -191,7 +201,7 @@ private slots:
     void pictureClickDuringStartUpDoesNothing() {
         QElapsedTimer clock;
         clock.start();
-        QPointer<TimerForm> splash = new TimerForm;
+        QPointer<TimerForm> splash = new TimerForm(opener());
         splash->Form_Load();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
         QTest::mouseClick(splash->Image1, Qt::LeftButton, {}, QPoint(100, 100));
@@ -201,7 +211,7 @@ private slots:
         QVERIFY(splash->isVisible());
         QVERIFY(splash->Timer1->isActive());
         // The open timer still opens the main window 3000 ms after the splash was made.
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() && MainWindow()->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(main_.get() && main_.get()->isVisible(), 8000);
         QVERIFY(clock.elapsed() >= 2900);
         QTRY_VERIFY(!splash);
     }
@@ -216,12 +226,12 @@ private slots:
 
     void versionBox() {
         QFETCH(bool, byClick);
-        auto* main = new RuneMain;
-        SetMainWindow(main);
+        main_ = std::make_unique<RuneMain>();
+        RuneMain* main = main_.get();
         main->Form_Load();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
-        QPointer<TimerForm> box = new TimerForm;
+        QPointer<TimerForm> box = new TimerForm(main);
         box->Form_Load();
         box->Timer2->stop();
         box->Label1->hide();
@@ -243,7 +253,7 @@ private slots:
             box->Timer1_Timer();
         Settle();
         QVERIFY(!box);
-        QCOMPARE(MainWindow(), main); // no second main window
+        QCOMPARE(main_.get(), main); // no second main window
         QVERIFY(main->isVisible());
         QCOMPARE(main->Caption(), QStringLiteral("Odins Rune"));
     }

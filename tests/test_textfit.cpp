@@ -235,7 +235,7 @@ private slots:
 
     // The splash: the two loading texts, every status text and the version.
     void splash() {
-        auto* splash = new TimerForm;
+        auto* splash = new TimerForm(w);
         splash->Timer1->stop();
         splash->Timer2->stop();
         for (int step = 0; step <= 4; ++step) {
@@ -312,7 +312,7 @@ private slots:
             overflows << WindowOverflows(&v);
             v.close();
         }));
-        HelpInfo about;
+        HelpInfo about(*w);
         about.Form_Load();
         overflows << WindowOverflows(&about);
         about.Command1->click();

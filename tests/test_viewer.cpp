@@ -30,7 +30,7 @@ class TestViewer : public QObject {
 
     // The reading of state s is on show in the large rune and the panel.
     void verifyShows(int s) {
-        QCOMPARE(int(SpreadRune[0]), s);
+        QCOMPARE(int(mw->State().runes[0]), s);
         QVERIFY(RuneMain::Shown(mw->imgRune1));
         QVERIFY(SamePicture(mw->imgRune1->picture(), Image1[s]));
         QVERIFY(RuneMain::Shown(mw->Picture1));
@@ -69,7 +69,7 @@ private slots:
     void overACastRunicCross() {
         QFETCH(QString, how);
         cast(SpreadNames::RunicCross);
-        const std::array<RuneState, 41> before = SpreadRune;
+        const std::array<RuneState, 41> before = mw->State().runes;
         const SpreadDefinition* cross = SpreadOf(SpreadNames::RunicCross);
         withViewer([&](Information& v) {
             QCOMPARE(v.windowTitle(), QStringLiteral("View the Runes"));
@@ -80,7 +80,7 @@ private slots:
             QCOMPARE(v.Combo1->count(), 41);
             QVERIFY(!mw->Command1->isEnabled());
             QVERIFY(!mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
-            QCOMPARE(int(SpreadShown), 1);
+            QCOMPARE(int(mw->State().shown), 1);
             for (const auto& p : cross->positions)
                 QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
             v.Combo1->setEditText(QStringLiteral("Odin"));
@@ -93,7 +93,7 @@ private slots:
                 v.close();
         });
         for (int p = 0; p < 6; ++p)
-            QCOMPARE(SpreadRune[p], before[p]);
+            QCOMPARE(mw->State().runes[p], before[p]);
         for (int p = 0; p < 6; ++p) {
             const auto& pos = cross->positions[static_cast<std::size_t>(p)];
             QVERIFY(RuneMain::Shown(mw->Image(pos.image)));
@@ -279,15 +279,15 @@ private slots:
             QTRY_VERIFY(!mw->TimerYesNo->isActive());
         } else {
             mw->ChooseSpread(SpreadNames::YesNo);
-            SpreadRune[0] = 25;
+            mw->State().runes[0] = 25;
         }
-        const int rune = SpreadRune[0];
+        const int rune = mw->State().runes[0];
         withViewer([&](Information& v) {
             v.Combo1->setEditText(QStringLiteral("Gebo"));
             verifyShows(1);
             v.Command1->click();
         });
-        QCOMPARE(int(SpreadRune[0]), rune);
+        QCOMPARE(int(mw->State().runes[0]), rune);
         QVERIFY(!RuneMain::Shown(mw->lblYesNo));
         QVERIFY(!RuneMain::Shown(mw->Picture1));
         QVERIFY(mw->Command1->isEnabled());
@@ -307,7 +307,7 @@ private slots:
         } else {
             QVERIFY(!RuneMain::Shown(mw->imgRune1));
             QVERIFY(!mw->TimerYesNo->isActive());
-            QCOMPARE(int(SpreadShown), 0);
+            QCOMPARE(int(mw->State().shown), 0);
         }
     }
 };
