@@ -156,7 +156,7 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     TimerYesNo->setInterval(10);
     connect(TimerYesNo, &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
     // The initial outer size, before the load applies the stored one.
-    resize(TwipsToPixels(9300), TwipsToPixels(6345));
+    resize(TwipsToPixels(InitialWindowWidth), TwipsToPixels(InitialWindowHeight));
 }
 
 RuneMain::~RuneMain() = default;
@@ -532,9 +532,10 @@ void RuneMain::changeEvent(QEvent* e) {
 }
 
 QSize RuneMain::FollowMinimumSize() {
-    // The minimum of 9420 x 7035 twips is an outer size; the toolkit's is the inside.
-    const QSize least(std::max(0, TwipsToPixels(9420) - (frameGeometry().width() - geometry().width())),
-                      std::max(0, TwipsToPixels(7035) - (frameGeometry().height() - geometry().height())));
+    // The minimum size is an outer size; the toolkit's is the inside.
+    const QSize least(
+        std::max(0, TwipsToPixels(MinimumWindowWidth) - (frameGeometry().width() - geometry().width())),
+        std::max(0, TwipsToPixels(MinimumWindowHeight) - (frameGeometry().height() - geometry().height())));
     if (minimumSize() != least) setMinimumSize(least);
     return least;
 }
@@ -550,13 +551,13 @@ void RuneMain::Form_Resize() {
         const QSize least = FollowMinimumSize();
         // A normal window is never smaller than the minimum; only the axis that was too small
         // springs back.
-        if (Width() < 9420 || Height() < 7035)
-            resize(Width() < 9420 ? least.width() : width(), Height() < 7035 ? least.height() : height());
+        const bool narrow = Width() < MinimumWindowWidth, low = Height() < MinimumWindowHeight;
+        if (narrow || low) resize(narrow ? least.width() : width(), low ? least.height() : height());
     }
     const int W = static_cast<int>(Width());
     const int H = static_cast<int>(Height());
     Command1->place.setTwips(360, H - 360 - 1080, 1020, 360);
-    LayoutSpreads(std::max(W, 9420), std::max(H, 7035), places_);
+    LayoutSpreads(std::max(W, int(MinimumWindowWidth)), std::max(H, int(MinimumWindowHeight)), places_);
     ApplyLayout();
     surface_->update();
     ShowSpreadControls();
@@ -622,16 +623,16 @@ void RuneMain::Form_Unload() {
         // A minimized window is stored as a normal one of the minimum size, centred. It is
         // not brought back on screen for the moment it has left.
         saved = 0;
-        width = 9420;
-        height = 7035;
+        width = MinimumWindowWidth;
+        height = MinimumWindowHeight;
         left = (ScreenWidth() - width) / 2;
         top = (ScreenHeight() - height) / 2;
     } else if (saved == 2) {
         // A maximized window never keeps the size it had before it was maximized.
-        width = 9420;
-        height = 7035;
-        left = (ScreenWidth() - 9420) / 2;
-        top = (ScreenHeight() - 7035) / 2;
+        width = MinimumWindowWidth;
+        height = MinimumWindowHeight;
+        left = (ScreenWidth() - width) / 2;
+        top = (ScreenHeight() - height) / 2;
     }
     SettingsStore::Write(SettingsStore::KeyWindowState, SettingsStore::FromNumber(saved));
     SettingsStore::Write(SettingsStore::KeyWindowWidth, SettingsStore::FromNumber(width));

@@ -14,7 +14,7 @@ using ControlPlaces = QHash<QString, TwipsRect>;
 const ControlPlaces& DesignPlaces();
 
 // Lays out every spread for an outer size of width x height twips (at least the minimum
-// 9420 x 7035). Reads and writes places in `places`, which starts from the design places
+// of the main window). Reads and writes places in `places`, which starts from the design places
 // or the previous layout; the anchors it reads are never moved.
 void LayoutSpreads(int width, int height, ControlPlaces& places);
 

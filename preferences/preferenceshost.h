@@ -24,7 +24,7 @@ public:
     virtual void SetDefaultSaveDirectory(const QString& folder) = 0;
     // The pictures of a newly loaded style onto the spread on show and the reading panel.
     virtual void RefreshSpreadPictures() = 0;
-    // The main window normal at 9420 x 7035 twips, centred, and then maximized.
+    // The main window normal at its least size, centred, and then maximized.
     virtual void RestoreDefaultPlacement() = 0;
 
     // The rune viewer borrows the display.

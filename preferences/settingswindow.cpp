@@ -1,6 +1,7 @@
 #include "preferences/settingswindow.h"
 
 #include "casting/uiseams.h"
+#include "casting/windowplacement.h"
 #include "preferences/preferenceshost.h"
 #include "casting/spreadpositions.h"
 #include "casting/uiseams.h"
@@ -305,7 +306,7 @@ Settings::Settings(PreferencesHost& host) : QDialog(host.DialogParent()), host_(
 
     Picture1 = new ImageControl(QStringLiteral("Picture1"), appearance, false);
     PlaceOnPage(Picture1, {150, 510, 5910, 2925});
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < StyleCount; ++k) {
         auto* sample = new SampleImage(QStringLiteral("Image3_%1").arg(k), Picture1);
         sample->setProperty("index", k);
         sample->setTwips(SampleLefts[k % 5], k < 5 ? 105 : 1530, 900, 1200);
@@ -403,7 +404,7 @@ QString Settings::Label1Text() const {
 }
 
 int Settings::MarkedSample() const {
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < StyleCount; ++k)
         if (Image3[static_cast<std::size_t>(k)]->border()) return k;
     return -1;
 }
@@ -413,7 +414,7 @@ void Settings::SetHint(const QString& text) {
 }
 
 void Settings::MarkSample(int k) {
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < StyleCount; ++i)
         Image3[static_cast<std::size_t>(i)]->setBorder(i == k);
 }
 
@@ -555,8 +556,8 @@ void Settings::Command4_Click() {
     host_.SetDefaultSaveDirectory(folder);
     SettingsStore::DeleteSection();
     SettingsStore::Write(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
-    SettingsStore::Write(SettingsStore::KeyWindowWidth, QStringLiteral("9420"));
-    SettingsStore::Write(SettingsStore::KeyWindowHeight, QStringLiteral("7035"));
+    SettingsStore::Write(SettingsStore::KeyWindowWidth, SettingsStore::FromNumber(MinimumWindowWidth));
+    SettingsStore::Write(SettingsStore::KeyWindowHeight, SettingsStore::FromNumber(MinimumWindowHeight));
     SettingsStore::Write(SettingsStore::KeyDefaultSaveDirectory, folder);
     StyleIndex = 0;
     SettingsStore::Write(SettingsStore::KeyRuneStyle, QStringLiteral("0"));

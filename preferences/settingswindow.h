@@ -2,6 +2,7 @@
 // The preferences window: the default spread, the save and load folder and the picture
 // style, kept in the settings store.
 #include "casting/controls.h"
+#include "catalogue/picturestyles.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -112,7 +113,7 @@ public:
     QComboBox* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;
     ImageControl* Picture1 = nullptr;
-    std::array<SampleImage*, 10> Image3{};
+    std::array<SampleImage*, StyleCount> Image3{};
     ImageControl* Image4 = nullptr;
     LabelControl* Label3 = nullptr;
     LabelControl* Label5 = nullptr;
