@@ -16,8 +16,9 @@ class TestMonkey : public QObject {
 private slots:
     void monkeyRun() {
         X11Session x11;
-        if (QStandardPaths::findExecutable("xdotool").isEmpty() || !x11.start())
-            QSKIP("Xvfb or xdotool is not installed");
+        // The README's commands install both.
+        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+        QVERIFY2(x11.start(), "Xvfb could not be started");
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const quint32 seed = qEnvironmentVariableIsSet("TESSIVAR_MONKEY_SEED")

@@ -221,7 +221,6 @@ private slots:
         mw->Item(QStringLiteral("mnuInfo"))->trigger();
         auto* box = qobject_cast<TimerForm*>(Windows::TimerForm.data());
         QVERIFY(box);
-        if (!box->Label5 || !box->Timer2) QSKIP("the splash window has no controls yet");
         QCOMPARE(box->Label5->text(),
                  QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
         QVERIFY(!box->Timer2->isActive());

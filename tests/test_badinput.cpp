@@ -1,5 +1,6 @@
 // Whatever a file, a folder or the settings store throws at the program, it starts on its
 // rules and defaults, and a load or a save either works or says why, losing nothing.
+#include "test_helpers.h"
 #include "mainwindow_fixture.h"
 #include "preferences/settingsstore.h"
 #include "records/spreadfile.h"
@@ -15,12 +16,6 @@ using namespace tessivar;
 using namespace tessivar::testing;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QByteArray Noise(int size, quint32 seed) {
     QByteArray b(size, Qt::Uninitialized);
@@ -149,13 +144,13 @@ private slots:
     void loads() {
         QFETCH(QString, kind);
         QString path = dir.filePath(kind + ".spd");
-        if (kind == "big") WriteBytes(path, Noise(6 * 1024 * 1024, 7));
-        if (kind == "noise") WriteBytes(path, Noise(3000, 11));
+        if (kind == "big") QVERIFY(WriteBytes(path, Noise(6 * 1024 * 1024, 7)));
+        if (kind == "noise") QVERIFY(WriteBytes(path, Noise(3000, 11)));
         if (kind == "folder") QVERIFY(QDir().mkpath(path));
         if (kind == "pipe") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == "unreadable") {
             if (geteuid() == 0) QSKIP("root reads every file");
-            WriteBytes(path, SpreadFileBytes(Reading("x")));
+            QVERIFY(WriteBytes(path, SpreadFileBytes(Reading("x"))));
             QFile::setPermissions(path, QFileDevice::WriteOwner);
         }
         QElapsedTimer clock;
@@ -182,7 +177,7 @@ private slots:
         const QByteArray bytes = SpreadFileBytes(file);
         QCOMPARE(bytes.size(), size);
         const QString path = dir.filePath(QStringLiteral("large.spd"));
-        WriteBytes(path, bytes);
+        QVERIFY(WriteBytes(path, bytes));
         const bool loaded = LoadOverCast(path);
         QCOMPARE(loaded, size <= MaxSpreadFileSize);
         if (loaded) {

@@ -54,10 +54,10 @@ private slots:
 
     void copyFromTheRunningProgram() {
         for (const char* tool : {"Xvfb", "xdotool", "xclip"})
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
         X11Session x11;
-        if (!x11.start()) QSKIP("no X server could be started");
+        QVERIFY2(x11.start(), "no X server could be started");
         QTemporaryDir home;
         QVERIFY(home.isValid());
 

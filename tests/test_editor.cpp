@@ -1,4 +1,5 @@
 // The spread editor driven as a user would, with the main window it composes on.
+#include "test_helpers.h"
 #include "catalogue/cast.h"
 #include "editor/spreadeditor.h"
 #include "mainwindow_fixture.h"
@@ -43,18 +44,6 @@ QList<int> SelectedBoxes(const SpreadEditor& ed, int tab) {
 bool ShowsPicture(RuneMain& m, const QString& image, int state) {
     ImageControl* img = m.Image(image);
     return RuneMain::Shown(img) && SamePicture(img->picture(), Image1[state]);
-}
-
-QStringList ShownSpreadControls(RuneMain& m) {
-    QStringList shown;
-    for (auto* c : m.findChildren<QWidget*>()) {
-        const QString n = c->objectName();
-        if ((n.startsWith("img") || n.startsWith("lbl")) && c->window() == &m &&
-            c->parentWidget() != m.Picture1 && RuneMain::Shown(c))
-            shown << n;
-    }
-    shown.sort();
-    return shown;
 }
 
 void SendMouseMove(QWidget* w) {

@@ -202,7 +202,7 @@ private slots:
             << QStringList{"Action", "Challenge", "Overview"} << QList<int>{5, 5, 0};
     }
     void printout() {
-        if (!HavePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(HavePdfToText(), "pdftotext (poppler-utils) is not installed");
         QFETCH(QString, caption);
         QFETCH(QList<int>, runes);
         QFETCH(QString, title);
@@ -251,7 +251,7 @@ private slots:
     // A summary keeps its line breaks on paper; No Summary prints none of what was typed, and
     // OK with an empty box prints exactly what No Summary prints.
     void summaryOnPaper() {
-        if (!HavePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(HavePdfToText(), "pdftotext (poppler-utils) is not installed");
         PrintFixture f;
         f.makePrinting();
         f.showSpread(QStringLiteral("Three Rune Spread"), {4, 5, 6});
@@ -278,7 +278,7 @@ private slots:
     // Every printout starts from the page's design state: after a spread whose first pages
     // hide the summary, a single-rune spread shows it again and hides its position line.
     void secondPrintoutStartsAfresh() {
-        if (!HavePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(HavePdfToText(), "pdftotext (poppler-utils) is not installed");
         PrintFixture f;
         f.makePrinting();
         f.showSpread(QStringLiteral("Runic Cross"), {1, 2, 3, 4, 5, 6});

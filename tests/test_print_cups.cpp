@@ -92,10 +92,9 @@ private slots:
         if (geteuid() != 0) QSKIP("a print scheduler of its own needs root");
         for (const QString& path : {QStringLiteral("/usr/sbin/cupsd"), QStringLiteral("/usr/sbin/lpadmin"),
                                     QStringLiteral("/usr/lib/cups/backend/cups-pdf"), kPpd})
-            if (!QFileInfo::exists(path))
-                QSKIP(qPrintable(path + QStringLiteral(" is missing (cups, cups-pdf)")));
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path + QStringLiteral(" is missing (cups, cups-pdf)")));
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+                 "pdftotext (poppler-utils) is not installed");
 
         if (!SchedulerRunning()) {
             QDir().mkpath(QStringLiteral("/run/cups"));

@@ -1,4 +1,5 @@
 // The road of a cast and of a reading on the real main window.
+#include "test_helpers.h"
 #include "casting/positionitems.h"
 #include "catalogue/cast.h"
 #include "mainwindow_fixture.h"
@@ -11,17 +12,6 @@ using namespace tessivar;
 using namespace tessivar::testing;
 
 namespace {
-
-QStringList ShownSpreadControls(RuneMain& w) {
-    QStringList shown;
-    for (auto* c : w.findChildren<QWidget*>()) {
-        const QString n = c->objectName();
-        if ((n.startsWith("img") || n.startsWith("lbl")) && c->parentWidget() != w.Picture1 && RuneMain::Shown(c))
-            shown << n;
-    }
-    shown.sort();
-    return shown;
-}
 
 QStringList Expected(const QString& caption) {
     QStringList names;

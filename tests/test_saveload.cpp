@@ -1,5 +1,6 @@
 // Saving through the save dialog, loading from the menu and from the command line, on the
 // real main window with the dialogs answered by the test.
+#include "test_helpers.h"
 #include "casting/windows.h"
 #include "mainwindow_fixture.h"
 #include "records/runedescript.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace tessivar;
+using namespace tessivar::testing;
 using tessivar::testing::MainWindowFixture;
 
 namespace {
@@ -51,11 +53,6 @@ void SetDetails(RuneMain& w, bool visible) {
 bool DetailsShown(RuneMain& w, bool visible) {
     return RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))) == visible &&
            RuneMain::Shown(w.Item(QStringLiteral("mnuRTSavedDetails"))) == visible;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString WriteSpread(const QString& path, const QString& name, const Runes& runes,

@@ -1,5 +1,6 @@
 // The spread file: the bytes written, the description block, the reader's leeway and
 // its failures, and writes that fail without harming an earlier file.
+#include "test_helpers.h"
 #include "records/spreadfile.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #endif
 
 using namespace tessivar;
+using namespace tessivar::testing;
 
 namespace {
 
@@ -39,16 +41,6 @@ SpreadFile ThreeRuneExample(const QString& question, const QString& description)
     f.runes = {12, 27, 9, 40, 8, 21};
     f.description = BuildSpreadDescription(question, description, FridayEvening, UnitedStates);
     return f;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 const QByteArray Runes = Lines({"1", "2", "3", "4", "5", "6"});
@@ -277,9 +269,6 @@ private slots:
 
     // A write that breaks off half-way (here at a file size limit) leaves the earlier file whole.
     void interruptedWriteKeepsEarlierFile() {
-#ifndef Q_OS_UNIX
-        QSKIP("needs a file size limit");
-#else
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kept.spd"));
         const QByteArray earlier(400, 'e');
@@ -297,7 +286,6 @@ private slots:
         QVERIFY(!error.contains(QStringLiteral("Unknown error")));
         QCOMPARE(ReadAll(path), earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.spd")});
-#endif
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A private X server for tests that need a real one: starts Xvfb on a free display and
-// stops it again. Tests skip when Xvfb is not installed.
+// stops it again. The README's commands install Xvfb; a test without it fails.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
