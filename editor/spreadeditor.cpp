@@ -26,23 +26,6 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 const QString BoxLineBreak = QStringLiteral("\r\n");
 
-// The dialog's font, or a step smaller where the longest hint would not fit its label.
-QFont HintFont(const QSize& room) {
-    QFont f = DialogFont();
-    for (double points : {8.25, 8.0, 7.5, 7.0}) {
-        f.setPointSizeF(points);
-        const QFontMetrics metrics(f);
-        bool fits = true;
-        for (const QString* hint : {&EditorHints::TabControl, &EditorHints::Ok, &EditorHints::Cancel,
-                                    &EditorHints::Reset, &EditorHints::Remember}) {
-            const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
-                                                      Qt::TextWordWrap | Qt::AlignLeft, *hint);
-            if (needed.height() > room.height()) fits = false;
-        }
-        if (fits) break;
-    }
-    return f;
-}
 
 } // namespace
 
@@ -344,7 +327,6 @@ void SpreadEditor::BuildControls() {
     EditInstructions->setWordWrap(true);
     EditInstructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(EditInstructions, 4020, 3660, 1710, 1830);
-    EditInstructions->setFont(HintFont(EditInstructions->size()));
 
     auto button = [this](const char* name, const QString& caption, int left, int top, int width) {
         auto* b = new QPushButton(caption, this);
