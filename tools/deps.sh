@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgif-dev libchm-dev
           fonts-liberation fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool xclip x11-apps imagemagick poppler-utils
-          libbenchmark-dev clang libclang-rt-14-dev cups printer-driver-cups-pdf)
+          libbenchmark-dev clang libclang-rt-14-dev cups printer-driver-cups-pdf
+          python3 clang-format-14 desktop-file-utils appstream shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
