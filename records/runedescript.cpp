@@ -2,6 +2,7 @@
 
 #include "casting/controls.h"
 #include "records/recordshost.h"
+#include "records/spreadrecords.h"
 #include "casting/uiseams.h"
 #include "casting/windows.h"
 #include "catalogue/shared.h"
@@ -136,13 +137,8 @@ void RuneDescript::Command1_Click() {
         BuildSpreadDescription(txtRuneQuestion->text(), txtRuneDescription->text(), Seams().now());
     txtRuneDescription->setText(block);
 
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Rune Spread");
-    request.initialFolder = host_.DefaultSaveDirectory();
-    request.filter = QStringLiteral("All Files|*.*|Spread Files|*.spd");
-    request.filterIndex = 2;
-    request.save = true;
-    const QString name = Seams().fileDialog(this, request);
+    const QString name = Seams().fileDialog(
+        this, records::SpreadFileDialog(QStringLiteral("Save Rune Spread"), host_.DefaultSaveDirectory(), true));
 
     bool written = false;
     if (!name.isEmpty()) {

@@ -31,6 +31,16 @@ void TakeRead(RecordsHost& host, const SpreadFile& file) {
 
 } // namespace
 
+FileDialogRequest SpreadFileDialog(const QString& title, const QString& folder, bool save) {
+    FileDialogRequest request;
+    request.title = title;
+    request.initialFolder = folder;
+    request.filter = QStringLiteral("All Files|*.*|Spread Files|*.spd");
+    request.filterIndex = 2;
+    request.save = save;
+    return request;
+}
+
 void SaveSpread(RecordsHost& host) {
     if (host.State().shown == 0) {
         ShowMessage(host.DialogParent(),
@@ -58,13 +68,8 @@ void LoadSpread(RecordsHost& host) {
     host.SetDetailsItems(false);
     state.savedDescription.clear();
 
-    FileDialogRequest request;
-    request.title = QStringLiteral("Choose Rune Spread");
-    request.initialFolder = host.DefaultSaveDirectory();
-    request.filter = QStringLiteral("All Files|*.*|Spread Files|*.spd");
-    request.filterIndex = 2;
-    request.save = false;
-    const QString name = Seams().fileDialog(host.DialogParent(), request);
+    const QString name = Seams().fileDialog(
+        host.DialogParent(), SpreadFileDialog(QStringLiteral("Choose Rune Spread"), host.DefaultSaveDirectory(), false));
 
     if (!name.isEmpty()) {
         // A failed read changes nothing: no value of a partly read file is kept.

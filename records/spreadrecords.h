@@ -1,9 +1,14 @@
 #pragma once
 // The File menu's commands on spread files and paper, as the main window runs them: Save
 // Spread, Load Spread, a file named on the command line, Print Spread and the printout.
+#include "casting/uiseams.h"
 #include "records/recordshost.h"
 
 namespace tessivar::records {
+
+// The Open or Save dialog of spread files: its title, the save folder, and the filter
+// "All Files|*.*|Spread Files|*.spd" with Spread Files chosen first.
+FileDialogRequest SpreadFileDialog(const QString& title, const QString& folder, bool save);
 
 // Save Spread: refuses while no spread is shown, else runs the save dialog.
 void SaveSpread(RecordsHost& host);
