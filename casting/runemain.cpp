@@ -168,6 +168,14 @@ QAction* RuneMain::AddItem(QMenu* menu, const QString& name, const QString& capt
     return a;
 }
 
+QMenu* RuneMain::AddBarMenu(const QString& name, const QString& caption) {
+    QMenu* m = menuBar()->addMenu(caption);
+    m->setObjectName(name);
+    menus_.insert(name, m);
+    items_.insert(name, m->menuAction());
+    return m;
+}
+
 QMenu* RuneMain::AddMenu(QMenu* parent, const QString& name, const QString& caption) {
     QMenu* m = parent ? parent->addMenu(caption) : new QMenu(caption, this);
     m->setObjectName(name);
@@ -185,10 +193,7 @@ void RuneMain::BindItem(const QString& name, std::function<void()> handler) {
 
 void RuneMain::BuildMenus() {
     // Menu bar: File, Positions, Spread, Help.
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    menus_.insert(QStringLiteral("mnuFile"), file);
-    items_.insert(QStringLiteral("mnuFile"), file->menuAction());
+    QMenu* file = AddBarMenu("mnuFile", "&File");
     AddItem(file, "mnuView", "&View the Runes");
     AddItem(file, "mnuPrint", "&Print Spread");
     AddItem(file, "mnuSave", "&Save Spread");
@@ -198,27 +203,18 @@ void RuneMain::BuildMenus() {
     AddItem(file, "mnuSettings", "P&references");
     AddItem(file, "mnuExit", "E&xit");
 
-    QMenu* positions = menuBar()->addMenu(QStringLiteral("&Positions"));
-    positions->setObjectName(QStringLiteral("mnuPositions"));
-    menus_.insert(QStringLiteral("mnuPositions"), positions);
-    items_.insert(QStringLiteral("mnuPositions"), positions->menuAction());
+    QMenu* positions = AddBarMenu("mnuPositions", "&Positions");
     for (const auto& p : PositionItems()) AddItem(positions, p.item, p.caption);
     positions->menuAction()->setVisible(false);
 
-    QMenu* spread = menuBar()->addMenu(QStringLiteral("&Spread"));
-    spread->setObjectName(QStringLiteral("mnuSpread"));
-    menus_.insert(QStringLiteral("mnuSpread"), spread);
-    items_.insert(QStringLiteral("mnuSpread"), spread->menuAction());
+    QMenu* spread = AddBarMenu("mnuSpread", "&Spread");
     for (const SpreadDefinition& d : SpreadPositions()) AddItem(spread, d.menuItem, d.menuCaption);
     AddItem(spread, "mnuSeparator", "-");
     AddItem(spread, "mnuSpreadEditor", "Spread &Editor");
     AddItem(spread, "mnuClipSep", "-");
     AddItem(spread, "mnuClipboard", "&Copy Spread to Clipboard");
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    menus_.insert(QStringLiteral("mnuHelp"), help);
-    items_.insert(QStringLiteral("mnuHelp"), help->menuAction());
+    QMenu* help = AddBarMenu("mnuHelp", "&Help");
     AddItem(help, "mnuContents", "&Contents");
     QMenu* instruct = AddMenu(help, "mnuInstruct", "&Quick Instructions");
     for (const HelpText& q : QuickInstructions()) AddItem(instruct, q.item, q.caption);

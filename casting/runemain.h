@@ -256,6 +256,7 @@ private:
     void BuildControls();
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    QMenu* AddBarMenu(const QString& name, const QString& caption);
     void BindItem(const QString& name, std::function<void()> handler);
     void LabelHighlight(const SpreadDefinition& spread, int position);
     // Sets the toolkit's minimum inside size from the outer minimum and the frame.
