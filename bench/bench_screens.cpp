@@ -28,6 +28,7 @@ int main(int argc, char* argv[]) {
     // The same draw every time: the pictures depend on nothing but the build.
     SequenceRandom random({0.11, 0.93, 0.47, 0.62, 0.05, 0.78, 0.31, 0.86, 0.24, 0.55, 0.69, 0.4});
     w.SetDrawRandom(&random);
+    SetCastRandomSource(&random);
     w.Form_Load();
     w.showNormal();
     w.resize(1200, 900);
