@@ -1,10 +1,16 @@
-// A bare QMainWindow: exec to its first paint, and its peak memory. The floor for start-up.
+// The floor for start-up: exec to the first paint, and the peak memory, of a bare
+// QMainWindow ("bare") or of one of the same size that draws one line of text ("text", set
+// by TESSIVAR_BENCH_MODE), the fair floor for a window that shows any text.
+#include "bench/memory.h"
+#include "bench/textwindow.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
+#include <cstring>
+#include <memory>
+#include <cstdlib>
 
 namespace {
 class Watch : public QObject {
@@ -22,17 +28,24 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const bool text = std::strcmp(qgetenv("TESSIVAR_BENCH_MODE").constData(), "text") == 0;
     // Measured from the start of the program, as the splash is.
     Watch watch;
     watch.clock.start();
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.resize(628, 469);
-    window.installEventFilter(&watch);
-    window.show();
+    std::unique_ptr<QMainWindow> window;
+    if (text) {
+        window = std::make_unique<tessivar::bench::TextWindow>();
+    } else {
+        window = std::make_unique<QMainWindow>();
+        window->resize(tessivar::bench::FloorWidth, tessivar::bench::FloorHeight);
+    }
+    window->installEventFilter(&watch);
+    if (text)
+        static_cast<tessivar::bench::TextWindow*>(window.get())->Show();
+    else
+        window->show();
     const int rc = app.exec();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+    std::printf("peak_rss_kb %ld\n", tessivar::bench::PeakRssKb());
     return rc;
 }

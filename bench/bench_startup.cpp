@@ -1,10 +1,15 @@
 // Start-up of the program: exec to the splash's first paint ("splash"), or from the splash's
-// open timer to the main window's first paint ("main", the 3000 ms wait left out), and the
-// peak memory after start and after cycling through all ten styles ("styles").
+// open timer to the main window's first paint ("main", the 3000 ms wait left out) beside a
+// text-drawing window of the same size opened at the same moment in the same program
+// ("second"), the peak memory after start and a Runic Cross cast, and the resident memory
+// after each round of all ten styles with that spread on show ("styles").
+#include "bench/memory.h"
+#include "bench/textwindow.h"
 #include "casting/runemain.h"
 #include "casting/timerform.h"
 #include "casting/uiseams.h"
 #include "catalogue/picturestyles.h"
+#include "casting/spreadpositions.h"
 #include "catalogue/shared.h"
 
 #include <QApplication>
@@ -14,28 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace tessivar;
 
 namespace {
 
-// Resident memory now, from /proc.
-long CurrentRssKb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long PeakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::CurrentRssKb;
+using bench::PeakRssKb;
 
 class FirstPaint : public QObject {
 public:
@@ -88,20 +78,33 @@ int main(int argc, char* argv[]) {
     splash->Form_Load();
     splash->Timer1->stop();
     splash->Timer2->stop();
-    FirstPaint watch("tessivar::RuneMain");
+    const bool second = std::strcmp(mode, "second") == 0;
     const bool styles = std::strcmp(mode, "styles") == 0;
-    watch.then = [styles, &main] {
-        std::printf("peak_rss_kb_after_start %ld\n", PeakRssKb());
+    std::unique_ptr<bench::TextWindow> textWindow;
+    // In the "second" mode the text window is the only main window of the program.
+    FirstPaint watch(second ? "QMainWindow" : "tessivar::RuneMain");
+    watch.then = [styles, second, &main] {
+        if (second) {
+            QCoreApplication::quit();
+            return;
+        }
         std::printf("rss_kb_after_start %ld\n", CurrentRssKb());
+        main->ChooseSpread(SpreadNames::RunicCross);
+        main->Command1_Click();
+        main->repaint();
+        std::printf("peak_rss_kb_after_cast %ld\n", PeakRssKb());
         if (styles) {
-            for (int round = 0; round < (std::getenv("TESSIVAR_BENCH_ROUNDS") ? std::atoi(std::getenv("TESSIVAR_BENCH_ROUNDS")) : 3); ++round)
-                for (int k = 0; k < 10; ++k) {
+            const int rounds = std::getenv("TESSIVAR_BENCH_ROUNDS") ? std::atoi(std::getenv("TESSIVAR_BENCH_ROUNDS")) : 5;
+            for (int round = 1; round <= rounds; ++round) {
+                for (int k = 0; k < StyleCount; ++k) {
                     StyleIndex = static_cast<std::int16_t>(k);
                     LoadPictureStyle();
                     main->RefreshSpreadPictures();
+                    main->repaint();
+                    QCoreApplication::processEvents();
                 }
-            std::printf("peak_rss_kb_after_styles %ld\n", PeakRssKb());
-            std::printf("rss_kb_after_styles %ld\n", CurrentRssKb());
+                std::printf("rss_kb_after_styles_round%d %ld\n", round, CurrentRssKb());
+            }
         }
         QCoreApplication::quit();
     };
@@ -111,9 +114,14 @@ int main(int argc, char* argv[]) {
     splash->show();
     splash->repaint();
     for (int tick = 0; tick < 5; ++tick) splash->Timer2_Timer();
-    QTimer::singleShot(0, [&watch, splash] {
+    QTimer::singleShot(0, [&watch, splash, second, &textWindow] {
         watch.clock.start();
-        splash->Timer1_Timer();
+        if (second) {
+            textWindow = std::make_unique<bench::TextWindow>();
+            textWindow->Show();
+        } else {
+            splash->Timer1_Timer();
+        }
     });
     return app.exec();
 }

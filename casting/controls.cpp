@@ -82,18 +82,52 @@ ImageControl::ImageControl(const QString& name, QWidget* parent, bool stretch)
 void ImageControl::setPicture(const QPixmap& p) {
     if (picture_.cacheKey() == p.cacheKey() && !p.isNull()) return;
     picture_ = p;
+    scaled_ = QPixmap();
     update();
+}
+
+void ImageControl::forgetPicture() {
+    picture_ = QPixmap();
+    scaled_ = QPixmap();
+}
+
+void DrawInBands(QPainter& painter, QPoint at, const QPixmap& picture) {
+    constexpr int Band = 64;
+    const int rows = picture.height();
+    for (int top = 0; top < rows; top += Band)
+        painter.drawPixmap(at + QPoint(0, top), picture, QRect(0, top, picture.width(), std::min(Band, rows - top)));
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
-    if (stretch_) {
+    if (!stretch_ || picture_.size() == size()) {
+        DrawInBands(painter, QPoint(0, 0), picture_);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), picture_);
-    } else {
-        painter.drawPixmap(0, 0, picture_);
+        return;
     }
+    if (scaled_.size() != size()) {
+        // The same smooth scaling as drawing it stretched, done into a clear picture once.
+        QImage scaled(size(), QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        QPainter into(&scaled);
+        into.setRenderHint(QPainter::SmoothPixmapTransform);
+        into.drawPixmap(scaled.rect(), picture_);
+        into.end();
+        scaled_ = QPixmap::fromImage(std::move(scaled), Qt::NoFormatConversion);
+    }
+    DrawInBands(painter, QPoint(0, 0), scaled_);
+}
+
+void ImageControl::hideEvent(QHideEvent* e) {
+    // A hidden control keeps its picture (shared with the style) but not the scaled copy.
+    scaled_ = QPixmap();
+    QWidget::hideEvent(e);
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* e) { ReportMove(this, e); }
@@ -180,9 +214,26 @@ TextBoxControl::TextBoxControl(const QString& name, QWidget* parent, bool readOn
     setBackColor(ReadingBoxColor);
 }
 
-void TextBoxControl::setText(const QString& text) { setPlainText(ToDisplayText(text)); }
+void TextBoxControl::setText(const QString& text) {
+    hasPending_ = isReadOnly() && !isVisible();
+    if (hasPending_) {
+        pending_ = ToDisplayText(text);
+    } else {
+        pending_.clear();
+        setPlainText(ToDisplayText(text));
+    }
+}
 
-QString TextBoxControl::text() const { return ToStoredText(toPlainText()); }
+QString TextBoxControl::text() const { return ToStoredText(hasPending_ ? pending_ : toPlainText()); }
+
+void TextBoxControl::showEvent(QShowEvent* e) {
+    if (hasPending_) {
+        hasPending_ = false;
+        setPlainText(pending_);
+        pending_.clear();
+    }
+    QPlainTextEdit::showEvent(e);
+}
 
 void TextBoxControl::setBackColor(const QColor& c) {
     QPalette pal = palette();

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+class QPainter;
+
 namespace tessivar {
 
 // Button number as the handlers know it: 1 left, 2 right, 4 middle, 0 none.
@@ -39,13 +41,21 @@ private:
     TwipsRect twips_;
 };
 
-// An image control: shows its picture stretched to its size (or at its own size).
+// Draws a picture unscaled at a place, in bands of a few dozen rows: the raster engine hands
+// any taller draw to its thread pool, whose hand-off costs more than such small pictures.
+void DrawInBands(QPainter& painter, QPoint at, const QPixmap& picture);
+
+// An image control: shows its picture stretched to its size (or at its own size). A
+// stretched picture is scaled once, when it or the size changes, and drawn unscaled after.
 class ImageControl : public QWidget, public TwipsPlaced {
     Q_OBJECT
 public:
     explicit ImageControl(const QString& name, QWidget* parent, bool stretch = true);
     const QPixmap& picture() const { return picture_; }
     void setPicture(const QPixmap& p);
+    // Lets the picture go without drawing again: what is on screen stays as it was drawn,
+    // for a window that is about to close.
+    void forgetPicture();
     bool stretch() const { return stretch_; }
 
 signals:
@@ -58,9 +68,11 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     QPixmap picture_;
+    QPixmap scaled_; // the picture at the control's size, while shown
     bool stretch_;
     bool pressed_ = false;
 };
@@ -103,7 +115,8 @@ class TextBoxControl : public QPlainTextEdit, public TwipsPlaced {
     Q_OBJECT
 public:
     TextBoxControl(const QString& name, QWidget* parent, bool readOnly);
-    // Line breaks as the program writes them (CR LF) are shown as line breaks.
+    // Line breaks as the program writes them (CR LF) are shown as line breaks. A read-only
+    // box that is not on show lays its text out only when it is first shown.
     void setText(const QString& text);
     // The text with CR LF line breaks, as the program stores it.
     QString text() const;
@@ -114,11 +127,16 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent*) override;
+    void showEvent(QShowEvent*) override;
     // Every paste (keys, context menu, the middle button's selection) and every drop ends
     // here. Only the plain text is taken, and only when there is some: Qt 6.4's own insert
     // crashes on data without formats, which is what X hands over when nobody owns the
     // clipboard any more.
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString pending_;
+    bool hasPending_ = false;
 };
 
 // The program's folder.

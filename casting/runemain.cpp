@@ -6,6 +6,7 @@
 #include "casting/windows.h"
 #include "catalogue/cast.h"
 #include "catalogue/picturestyles.h"
+#include "catalogue/resourcepictures.h"
 #include "catalogue/shared.h"
 #include "preferences/settingsstore.h"
 
@@ -139,6 +140,13 @@ void RuneMain::SetCaption(const QString& caption) {
 // ---------------------------------------------------------------------------------------
 // Construction
 
+void RuneMain::PreparePictures() {
+    PreparePicture(QString::fromLatin1(BackgroundPicture));
+    PreparePicture(QString::fromLatin1(ReadingPanelPicture));
+    PrepareStyle(SettingsStore::ReadStyleIndex());
+    ReleaseBuiltInFiles();
+}
+
 RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("RuneMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -148,7 +156,7 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     // The window's own face, for every control that names none ("Cast Runes" among them).
     surface_->setFont(SansSerifFont());
     setCentralWidget(surface_);
-    Image2 = QPixmap(QStringLiteral(":/pictures/background.png"));
+    Image2 = TakePreparedPicture(QString::fromLatin1(BackgroundPicture));
     BuildMenus();
     BuildControls();
     TimerYesNo = new QTimer(this);
@@ -354,7 +362,7 @@ void RuneMain::BuildControls() {
     Picture1->hide();
     imgReadBak = new ImageControl(QStringLiteral("imgReadBak"), Picture1, false);
     imgReadBak->setTwips(0, 0, 4200, 5700);
-    imgReadBak->setPicture(QPixmap(QStringLiteral(":/pictures/readingpanel.png")));
+    imgReadBak->setPicture(TakePreparedPicture(QString::fromLatin1(ReadingPanelPicture)));
     imgReadBak->hide();
     imgIntrp = new ImageControl(QStringLiteral("imgIntrp"), Picture1);
     imgIntrp->setTwips(120, 120, 800, 1050);
@@ -376,26 +384,48 @@ void RuneMain::BuildControls() {
     lblInterp->setWordWrap(true);
     lblInterp->hide();
     for (auto* l : {lblRuneName, lblMeaning, lblInterp}) l->setForeColor(Colors::Black);
-    QStringList boxes;
-    for (const HelpText& q : QuickInstructions()) boxes << q.textBox;
-    boxes << QStringLiteral("txtSavedDescription");
-    for (const QString& name : boxes) {
-        auto* box = new TextBoxControl(name, Picture1, true);
-        box->setTwips(120, 105, 3990, 5505);
-        box->hide();
-        textBoxes_.insert(name, box);
-        helpTexts_.append(box);
-    }
-    // The help texts are in the window's own face; the loaded description in its bold.
-    for (auto* box : helpTexts_) box->setFont(SansSerifFont());
-    txtSavedDescription = textBoxes_.value(QStringLiteral("txtSavedDescription"));
-    txtSavedDescription->setFont(labelFont);
-    for (const HelpText& q : QuickInstructions()) textBoxes_.value(q.textBox)->setText(HelpTextOf(q));
+    // The text boxes of the panel (the help texts, the loaded description) are made when
+    // first asked for.
     connect(lblInterp, &LabelControl::mouseMoved, this, &RuneMain::lblInterp_MouseMove);
     connect(imgIntrp, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
     connect(imgReadBak, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
     // Pictures at the back, then the labels, then the text boxes above them.
     imgReadBak->lower();
+}
+
+TextBoxControl* RuneMain::MakeHelpTextBox(const QString& name) {
+    auto* box = new TextBoxControl(name, Picture1, true);
+    box->setTwips(120, 105, 3990, 5505);
+    box->hide();
+    box->setFont(SansSerifFont());
+    textBoxes_.insert(name, box);
+    for (const HelpText& q : QuickInstructions())
+        if (q.textBox == name) box->setText(HelpTextOf(q));
+    return box;
+}
+
+TextBoxControl* RuneMain::txtSavedDescription() {
+    const QString name = QStringLiteral("txtSavedDescription");
+    if (TextBoxControl* box = textBoxes_.value(name)) return box;
+    // The loaded description is in the window's bold face, the help texts in its own.
+    TextBoxControl* box = MakeHelpTextBox(name);
+    box->setFont(SansSerifFont(true));
+    return box;
+}
+
+TextBoxControl* RuneMain::TextBox(const QString& name) {
+    if (name == QLatin1String("txtSavedDescription")) return txtSavedDescription();
+    if (TextBoxControl* box = textBoxes_.value(name)) return box;
+    for (const HelpText& q : QuickInstructions())
+        if (q.textBox == name) return MakeHelpTextBox(name);
+    return nullptr;
+}
+
+const QList<TextBoxControl*>& RuneMain::HelpTexts() {
+    helpTexts_.clear();
+    for (const HelpText& q : QuickInstructions()) helpTexts_ << TextBox(q.textBox);
+    helpTexts_ << txtSavedDescription();
+    return helpTexts_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -514,6 +544,8 @@ void RuneMain::Form_Load() {
     SetPositionsMenu();
     StyleIndex = SettingsStore::ReadStyleIndex();
     LoadPictureStyle();
+    // What the window read of the built-in files is in memory now; their pages can go.
+    ReleaseBuiltInFiles();
     if (!CommandLine.isEmpty()) OpenCommandLineFile(CommandLine);
 }
 
@@ -579,7 +611,7 @@ void RuneMain::TileBackground(QPainter& painter) {
     // Rows from the top, each from the left, out to the window's outer size.
     for (double y = 0; y < Height(); y += TileHeight)
         for (double x = 0; x < Width(); x += TileWidth)
-            painter.drawPixmap(TwipsToPixels(x), TwipsToPixels(y), Image2);
+            DrawInBands(painter, QPoint(TwipsToPixels(x), TwipsToPixels(y)), Image2);
 }
 
 void RuneMain::HideSpreadControls() {
@@ -730,7 +762,7 @@ void RuneMain::ShowPositionPanel() {
 }
 
 void RuneMain::HideHelpTexts() {
-    for (auto* box : helpTexts_) box->hide();
+    for (auto* box : std::as_const(textBoxes_)) box->hide();
 }
 
 void RuneMain::ShowPositionReading(Reader reader) {
@@ -793,7 +825,7 @@ void RuneMain::DisplaySpread() {
     if (Shown(Item("mnuSavedDetails"))) {
         Picture1->show();
         imgReadBak->show();
-        txtSavedDescription->show();
+        txtSavedDescription()->show();
     }
 }
 
@@ -852,7 +884,7 @@ void RuneMain::lblInterp_MouseMove() {
 
 void RuneMain::imgIntrp_MouseMove() {
     if (state_.hoverLock == 10 || !Shown(lblMeaning)) return;
-    for (const auto* box : helpTexts_)
+    for (const auto* box : std::as_const(textBoxes_))
         if (Shown(box)) return;
     HideReadingPanel();
     HideHelpTexts();
@@ -882,7 +914,7 @@ void RuneMain::QuickInstruction_Click(const QString& item) {
     HideHelpTexts();
     Picture1->show();
     if (!Shown(imgReadBak)) imgReadBak->show();
-    TextBoxControl* box = textBoxes_.value(textBox);
+    TextBoxControl* box = TextBox(textBox);
     box->show();
     box->moveCursor(QTextCursor::Start);
     box->ensureCursorVisible();

@@ -86,6 +86,12 @@ class RuneMain : public QMainWindow, public RecordsHost, public EditorHost, publ
     Q_OBJECT
 public:
     explicit RuneMain(QWidget* parent = nullptr);
+    // Reads ahead what the window's making and load would read: the sky, the reading panel's
+    // parchment and the stored picture style. The splash calls it while it waits, so that
+    // the window opens without that pause; a window made without it reads them itself.
+    static void PreparePictures();
+    static constexpr const char* BackgroundPicture = ":/pictures/background.png";
+    static constexpr const char* ReadingPanelPicture = ":/pictures/readingpanel.png";
     ~RuneMain() override;
 
     // --- The window as a whole ------------------------------------------------------
@@ -141,18 +147,22 @@ public:
     LabelControl* lblRuneName = nullptr;
     LabelControl* lblMeaning = nullptr;
     LabelControl* lblInterp = nullptr;
-    TextBoxControl* txtSavedDescription = nullptr;
+    // The loaded description's box, made when first asked for: most runs load no spread.
+    TextBoxControl* txtSavedDescription();
+    TextBoxControl* DescriptionBoxIfMade() const { return textBoxes_.value(QStringLiteral("txtSavedDescription")); }
     ImageControl* imgRune1 = nullptr;
     LabelControl* lblYesNo = nullptr;
 
     ImageControl* Image(const QString& name) const { return images_.value(name); }
     LabelControl* Label(const QString& name) const { return labels_.value(name); }
-    TextBoxControl* TextBox(const QString& name) const { return textBoxes_.value(name); }
+    // A text box of the reading panel by name. The Quick Instructions boxes are made when
+    // first asked for (most runs never show one), already holding their texts.
+    TextBoxControl* TextBox(const QString& name);
     // Every menu item and menu, by its name (mnuSave, mnuRTFile, ...).
     QAction* Item(const QString& name) const { return items_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
     // The ten text boxes of the reading panel, in the order HideHelpTexts hides them.
-    const QList<TextBoxControl*>& HelpTexts() const { return helpTexts_; }
+    const QList<TextBoxControl*>& HelpTexts();
 
     // A control counts as shown when its own visible flag is set, whatever its container's.
     static bool Shown(const QWidget* w) { return w && !w->isHidden(); }
@@ -267,6 +277,7 @@ private:
     QHash<QString, LabelControl*> labels_;
     QHash<QString, TextBoxControl*> textBoxes_;
     QList<TextBoxControl*> helpTexts_;
+    TextBoxControl* MakeHelpTextBox(const QString& name);
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     ControlPlaces places_;

@@ -31,7 +31,7 @@ void RuneMain::mnuSavedDetails_Click() {
     state_.hoverLock = 10;
     ResetPositionLabels();
     imgReadBak->show();
-    txtSavedDescription->show();
+    txtSavedDescription()->show();
     Picture1->show();
     imgIntrp->hide();
 }
@@ -43,7 +43,7 @@ void RuneMain::SetDetailsItems(bool shown) {
     Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(shown);
 }
 
-void RuneMain::SetDescriptionText(const QString& text) { txtSavedDescription->setText(text); }
+void RuneMain::SetDescriptionText(const QString& text) { txtSavedDescription()->setText(text); }
 
 PanelReading RuneMain::ReadingOnPanel() const { return {lblRuneName->text(), lblMeaning->text(), lblInterp->text()}; }
 

@@ -128,7 +128,7 @@ void RuneMain::mnuUpright_Click() {
 void RuneMain::mnuDrawRune_Click() {
     drawRandom_->SeedFromClock();
     Item(QStringLiteral("mnuSavedDetails"))->setVisible(false);
-    if (Shown(txtSavedDescription)) txtSavedDescription->hide();
+    if (Shown(DescriptionBoxIfMade())) txtSavedDescription()->hide();
     // A uniform number can come back as 1.0 after rounding; it still means the last state.
     const auto s =
         static_cast<RuneState>(std::min(static_cast<int>(drawRandom_->Next() * RuneStateCount), 40));
@@ -164,7 +164,7 @@ void RuneMain::Form_MouseUp(int button) {
 
 void RuneMain::Command1_KeyUp(int keyCode, int) {
     if (keyCode == Keys::I) {
-        if (Shown(txtSavedDescription)) return;
+        if (Shown(DescriptionBoxIfMade())) return;
         if (Shown(imgIntrp) && Shown(imgReadBak)) {
             PrepareInterpretationMenu();
             // 100, 100 twips from the top left corner of the client area.

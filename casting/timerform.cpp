@@ -4,6 +4,7 @@
 #include "casting/uiseams.h"
 #include "casting/version.h"
 #include "casting/windows.h"
+#include "catalogue/resourcepictures.h"
 #include "catalogue/runetables.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ void TimerForm::Build() {
     // The picture lies at the back; the labels over it let it show through.
     Image1 = new ImageControl(QStringLiteral("Image1"), this, false);
     Image1->setTwips(15, 15, 6750, 5400);
-    Image1->setPicture(QPixmap(QStringLiteral(":/pictures/splash.png")));
+    Image1->setPicture(TakePreparedPicture(QStringLiteral(":/pictures/splash.png")));
     connect(Image1, &ImageControl::clicked, this, &TimerForm::Image1_Click);
 
     auto addLabel = [this](const char* name, const TwipsRect& place, const QString& text,
@@ -145,6 +146,8 @@ void TimerForm::Timer2_Timer() {
         break;
     case 2:
         Label5->setText(QStringLiteral("Loading Rune Names"));
+        // So are the main window's pictures (made at the open timer, as always).
+        if (openMainWindow_) RuneMain::PreparePictures();
         break;
     case 3:
         Label5->setText(QStringLiteral("Loading Rune Meanings"));
@@ -165,6 +168,9 @@ void TimerForm::Timer1_Timer() {
     RuneMain* main = main_;
     if (!main && openMainWindow_) {
         // Start-up: the main window is made and loaded now, then shown in its loaded state.
+        // The splash only closes after that, and nothing on it is drawn again: its picture
+        // need not be in memory beside the main window's.
+        Image1->forgetPicture();
         main = main_ = openMainWindow_();
         main->CommandLine = CommandLineFile();
         main->Form_Load();

@@ -2,10 +2,9 @@
 
 #include "catalogue/shared.h"
 
+#include "catalogue/resourcepictures.h"
+
 #include <QImage>
-#include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace tessivar {
 
@@ -13,28 +12,47 @@ QString StylePicturePath(int styleIndex, int state) {
     return QStringLiteral(":/styles/style%1/rune%2.gif").arg(styleIndex + 1).arg(state, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// A style read ahead of need (the stored one, while the splash waits).
+struct PreparedStyle {
+    int style = -1;
+    std::array<QImage, RuneStateCount> pictures;
+};
+
+PreparedStyle& Prepared() {
+    static PreparedStyle prepared;
+    return prepared;
+}
+
+std::array<QImage, RuneStateCount> ReadStyle(int style) {
+    // One thread reads them all: the 41 small GIFs take a few milliseconds with giflib, and
+    // the memory they come in stays in one heap rather than in a heap per worker thread.
+    std::array<QImage, RuneStateCount> pictures;
+    for (int s = 0; s < RuneStateCount; ++s) pictures[s] = ReadResourcePicture(StylePicturePath(style, s));
+    ReleaseBuiltInFiles();
+    return pictures;
+}
+
+} // namespace
+
+void PrepareStyle(int style) {
+    if (style < 0 || style >= StyleCount || Prepared().style == style) return;
+    Prepared().pictures = ReadStyle(style);
+    Prepared().style = style;
+}
+
 void LoadPictureStyle() {
     if (StyleIndex < 0 || StyleIndex >= StyleCount) return;
-    // Decoding the 41 pictures is most of the work, so it is shared out over a few threads;
-    // the call still returns only when the whole style is in Image1, and the pictures become
-    // pixmaps here, on the window thread. Nothing of the style is kept elsewhere, so the
-    // previous style's pictures go as soon as nothing on screen shows them.
     // The old style goes first; only the pictures still on show live on until replaced.
     Image1.clear();
-    std::array<QImage, RuneStateCount> images;
-    const int style = StyleIndex;
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    {
-        std::vector<std::jthread> threads;
-        for (int w = 0; w < workers; ++w)
-            threads.emplace_back([&images, style, w, workers] {
-                for (int s = w; s < RuneStateCount; s += workers)
-                    images[s] = QImage(StylePicturePath(style, s)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            });
-    }
-    for (int s = 0; s < RuneStateCount; ++s) {
-        Image1[s] = QPixmap::fromImage(std::move(images[s]), Qt::NoFormatConversion);
-        images[s] = QImage();
+    PreparedStyle& prepared = Prepared();
+    if (prepared.style == StyleIndex) {
+        prepared.style = -1;
+        Image1.setSources(std::move(prepared.pictures));
+        prepared.pictures = {};
+    } else {
+        Image1.setSources(ReadStyle(StyleIndex));
     }
 }
 

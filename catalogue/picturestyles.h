@@ -31,4 +31,8 @@ QString StylePicturePath(int styleIndex, int state);
 // Fills Image1 with the 41 pictures of the style StyleIndex; outside 0..9 it does nothing.
 void LoadPictureStyle();
 
+// Reads the pictures of a style (0..9) ahead of need: the next LoadPictureStyle of that style
+// takes them instead of reading them again.
+void PrepareStyle(int style);
+
 } // namespace tessivar

@@ -6,14 +6,31 @@ std::int16_t StyleIndex = 0;
 PictureArray Image1;
 
 QPixmap& PictureArray::operator[](int state) {
-    if (!pictures_) pictures_ = new std::array<QPixmap, RuneStateCount>();
-    return (*pictures_)[static_cast<std::size_t>(state)];
+    if (!set_) set_ = new Set();
+    const auto s = static_cast<std::size_t>(state);
+    QPixmap& pixmap = set_->pixmaps[s];
+    if (pixmap.isNull() && !set_->sources[s].isNull()) {
+        // A picture nobody shows any more is let go; it is made again when asked for.
+        for (QPixmap& other : set_->pixmaps)
+            if (&other != &pixmap && !other.isNull() && other.isDetached()) other = QPixmap();
+        pixmap = QPixmap::fromImage(set_->sources[s].convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                    Qt::NoFormatConversion);
+    }
+    return pixmap;
 }
 
 void PictureArray::clear() {
-    if (pictures_)
-        for (auto& p : *pictures_) p = QPixmap();
+    if (!set_) return;
+    for (auto& p : set_->pixmaps) p = QPixmap();
+    for (auto& i : set_->sources) i = QImage();
 }
+
+void PictureArray::setSources(std::array<QImage, RuneStateCount>&& sources) {
+    clear();
+    if (!set_) set_ = new Set();
+    set_->sources = std::move(sources);
+}
+
 std::int16_t MenuRune = 0;
 std::int16_t MenuPosition = 0;
 std::int16_t ReturnToCast = 0;

@@ -2,6 +2,7 @@
 // State shared by several windows, as one module, the way every window sees it.
 #include "catalogue/runetables.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -12,14 +13,22 @@ namespace tessivar {
 extern std::int16_t StyleIndex;
 // The current style's picture of each rune state. Every rune picture on show is a copy
 // of one of these (an implicitly shared QPixmap with the same cacheKey), never a redraw.
-// The pixmaps are made on first use, once the application exists.
+// The style is held as read (8-bit pictures, a quarter of the size); a picture becomes a
+// pixmap when it is first asked for, once the application exists, and stays one until the
+// style goes.
 class PictureArray {
 public:
     QPixmap& operator[](int state);
     void clear();
+    // The style's pictures as read, one per state, in place of the pictures held now.
+    void setSources(std::array<QImage, RuneStateCount>&& sources);
 
 private:
-    std::array<QPixmap, RuneStateCount>* pictures_ = nullptr;
+    struct Set {
+        std::array<QImage, RuneStateCount> sources;
+        std::array<QPixmap, RuneStateCount> pixmaps;
+    };
+    Set* set_ = nullptr;
 };
 extern PictureArray Image1;
 

@@ -181,7 +181,7 @@ private slots:
         const bool loaded = LoadOverCast(path);
         QCOMPARE(loaded, size <= MaxSpreadFileSize);
         if (loaded) {
-            QCOMPARE(f.window->txtSavedDescription->text(), file.description);
+            QCOMPARE(f.window->txtSavedDescription()->text(), file.description);
             QCOMPARE(f.window->Caption(), SpreadNames::RunicCross);
         } else {
             QVERIFY2(f.messages.first().contains(QStringLiteral("larger than the 1 MB")),
@@ -194,7 +194,7 @@ private slots:
         SpreadFile file = Reading(QStringLiteral("Frage: Wohin führt der Weg?"));
         QCOMPARE(WriteSpreadFile(path, file), QString());
         QVERIFY(LoadOverCast(path));
-        QCOMPARE(f.window->txtSavedDescription->text(), file.description);
+        QCOMPARE(f.window->txtSavedDescription()->text(), file.description);
         QCOMPARE(int(f.window->State().runes[5]), 6);
     }
 

@@ -67,7 +67,7 @@ private slots:
         w.Item(QStringLiteral("mnuRuneCrs"))->trigger();
         for (int p = 0; p < 6; ++p) w.State().runes[p] = RuneState(p + 2);
         // A loaded spread: its description is available, as after Load Spread.
-        w.txtSavedDescription->setText(QStringLiteral("\r\nA loaded description"));
+        w.txtSavedDescription()->setText(QStringLiteral("\r\nA loaded description"));
         w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
         w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
         w.DisplaySpread();
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(sw.chooseByKeys(Qt::Key_P, Qt::Key_D));
         QCOMPARE(w.lblRuneName->text(), QStringLiteral("Foundation"));
         QVERIFY(RuneMain::Shown(w.lblInterp));
-        QVERIFY(!RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(!RuneMain::Shown(w.txtSavedDescription()));
     }
 
     // Help > Info from the keyboard with a reading shown opens the version box only.

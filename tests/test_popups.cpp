@@ -724,7 +724,7 @@ private slots:
         if (panel == QLatin1String("explanation")) w.Item(QStringLiteral("mnuSacrifice"))->trigger();
         if (panel == QLatin1String("instructions")) w.Item(QStringLiteral("mnuInsFiveRune"))->trigger();
         // The description box lies over a reading that is still there beneath it.
-        if (panel == QLatin1String("description")) w.txtSavedDescription->show();
+        if (panel == QLatin1String("description")) w.txtSavedDescription()->show();
         w.Command1_KeyUp(73, 0);
         QCOMPARE(pw.opened.size(), opens ? 1 : 0);
         if (!opens) return;
@@ -824,7 +824,7 @@ private slots:
         const Setup setup = [=](PopupWindow& pw) {
             pw.layOut(SpreadNames::Rectification, {2, 3, 4, 5, 6});
             pw.w->State().savedDescription = QStringLiteral("A question\r\nand its answer");
-            pw.w->txtSavedDescription->setText(pw.w->State().savedDescription);
+            pw.w->txtSavedDescription()->setText(pw.w->State().savedDescription);
             pw.w->Item(QStringLiteral("mnuSavedDetails"))->setVisible(menuItem);
             pw.w->Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(popupItem);
         };

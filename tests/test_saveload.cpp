@@ -371,8 +371,8 @@ private slots:
         QCOMPARE(w.State().hoverLock, std::int16_t(10));
         QVERIFY(DetailsShown(w, true));
         QCOMPARE(w.State().savedDescription, description);
-        QCOMPARE(w.txtSavedDescription->text(), description);
-        QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.txtSavedDescription));
+        QCOMPARE(w.txtSavedDescription()->text(), description);
+        QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.txtSavedDescription()));
         QVERIFY(SamePicture(w.Image(QStringLiteral("imgRcOut"))->picture(), Image1[26]));
         QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgRcOut"))));
         QVERIFY(!RuneMain::Shown(w.Image(QStringLiteral("imgThrRuneOvr"))));
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuPast"))));
         // The description stays while the pointer moves over the runes.
         w.PositionImage_MouseMove(QStringLiteral("imgRcPast"));
-        QVERIFY(RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(RuneMain::Shown(w.txtSavedDescription()));
     }
 
     // Cancelling the Open dialog or choosing a missing file brings the earlier spread back.
@@ -397,7 +397,7 @@ private slots:
         MainWindowFixture fx;
         RuneMain& w = fx.make();
         ShowSpread(w, SpreadNames::ThreeLife, {1, 2, 3, 4, 5, 9});
-        w.txtSavedDescription->setText(QStringLiteral("earlier"));
+        w.txtSavedDescription()->setText(QStringLiteral("earlier"));
         SetDetails(w, detailsBefore);
         w.State().savedDescription = QStringLiteral("earlier");
         const QString path = dir_.filePath(QStringLiteral("gone.spd"));
@@ -420,7 +420,7 @@ private slots:
         QVERIFY(SamePicture(w.Image(QStringLiteral("imgThrLfFutInc"))->picture(), Image1[5]));
         QVERIFY(w.Item(QStringLiteral("mnuSpread"))->isEnabled());
         QCOMPARE(w.State().savedDescription, QString());
-        QCOMPARE(w.txtSavedDescription->text(), QStringLiteral("earlier"));
+        QCOMPARE(w.txtSavedDescription()->text(), QStringLiteral("earlier"));
     }
 
     void loadCancelledWithNothingShown() {
@@ -470,18 +470,18 @@ private slots:
         QCOMPARE(w.State().shown, std::int16_t(1));
         QCOMPARE(w.State().hoverLock, std::int16_t(0));
         QVERIFY(DetailsShown(w, true));
-        QVERIFY(RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(RuneMain::Shown(w.txtSavedDescription()));
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuSacrifice"))));
         // The first hover replaces the description; Spread Details brings it back and pins it.
         w.PositionImage_MouseMove(QStringLiteral("img5RuneOvr"));
-        QVERIFY(!RuneMain::Shown(w.txtSavedDescription));
+        QVERIFY(!RuneMain::Shown(w.txtSavedDescription()));
         QVERIFY(RuneMain::Shown(w.lblRuneName));
         w.mnuSavedDetails_Click();
         QCOMPARE(w.State().hoverLock, std::int16_t(10));
-        QVERIFY(RuneMain::Shown(w.txtSavedDescription) && RuneMain::Shown(w.Picture1));
+        QVERIFY(RuneMain::Shown(w.txtSavedDescription()) && RuneMain::Shown(w.Picture1));
         QVERIFY(RuneMain::Shown(w.imgReadBak));
         QVERIFY(!RuneMain::Shown(w.imgIntrp));
-        QCOMPARE(w.txtSavedDescription->text(), QStringLiteral("from the shell"));
+        QCOMPARE(w.txtSavedDescription()->text(), QStringLiteral("from the shell"));
     }
 
 private:

@@ -161,7 +161,7 @@ private slots:
     void helpTexts_data() {
         QTest::addColumn<QString>("box");
         for (auto* box : w->HelpTexts())
-            if (box != w->txtSavedDescription) QTest::newRow(qPrintable(box->objectName())) << box->objectName();
+            if (box != w->txtSavedDescription()) QTest::newRow(qPrintable(box->objectName())) << box->objectName();
     }
     void helpTexts() {
         QFETCH(QString, box);

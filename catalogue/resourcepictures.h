@@ -1,0 +1,27 @@
+#pragma once
+// The pictures built into the program: read straight from their bytes (GIFs with giflib, as
+// 8-bit images), the bytes' pages handed back to the system once read, and pictures read
+// ahead of need (while the splash waits) kept until their window takes them.
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+namespace tessivar {
+
+// The built-in picture at a resource path (":/pictures/background.png"); a null image when
+// there is none. A GIF comes back as an Indexed8 image, anything else as Qt reads it.
+QImage ReadResourcePicture(const QString& path);
+
+// Reads a built-in picture now, for a window that is made later.
+void PreparePicture(const QString& path);
+// The picture as a pixmap: the one read ahead, if any (handed over, not kept), or read now.
+QPixmap TakePreparedPicture(const QString& path);
+
+// Tells the system that the pages of a built-in file's bytes are not needed for now: they are
+// clean pages of the program's file and come back from it when read again.
+void ReleaseResourcePages(const QByteArray& bytes);
+// The same for every built-in file at once, also the neighbours of those read (the system
+// maps a few pages around each one that is read).
+void ReleaseBuiltInFiles();
+
+} // namespace tessivar
