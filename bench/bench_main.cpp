@@ -1,5 +1,6 @@
 // Where a user feels the program: the tables, the cast, the layout, the pictures, a cast on
 // the real main window, a hover, a style change and a resize.
+#include "bench/textwindow.h"
 #include "casting/runemain.h"
 #include "casting/spreadlayout.h"
 #include "catalogue/cast.h"
@@ -9,6 +10,7 @@
 #include "records/prnspread.h"
 #include "records/spreadfile.h"
 
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -29,6 +31,32 @@ RuneMain& Window() {
         return m;
     }();
     return *w;
+}
+
+// Resizes a window and waits until it has painted at its new size: on a real X server the
+// new size comes back from the server before anything is drawn.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == window)
+            painted = true;
+        return false;
+    }
+    QWidget* window = nullptr;
+    bool painted = false;
+};
+
+void ResizeAndWait(QWidget& w, QSize size) {
+    static PaintWatch watch;
+    static bool installed = false;
+    if (!installed) qApp->installEventFilter(&watch);
+    installed = true;
+    watch.window = &w;
+    watch.painted = false;
+    w.resize(size);
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void BM_LoadRuneTables(benchmark::State& state) {
@@ -128,12 +156,25 @@ void BM_Resize(benchmark::State& state) {
     w.ChooseSpread(SpreadNames::ThreeLife);
     w.Command1_Click();
     int i = 0;
-    for (auto _ : state) {
-        w.resize(1000 + (i++ & 1) * 100, 800);
-        QCoreApplication::processEvents();
-    }
+    for (auto _ : state) ResizeAndWait(w, QSize(1000 + (i++ & 1) * 100, 800));
 }
 BENCHMARK(BM_Resize)->Unit(benchmark::kMicrosecond);
+
+// The floor for a resize: a window that draws one line of text, resized the same way.
+void BM_ResizeTextWindow(benchmark::State& state) {
+    static bench::TextWindow* w = [] {
+        auto* t = new bench::TextWindow;
+        t->showNormal();
+        t->resize(1200, 900);
+        QCoreApplication::processEvents();
+        return t;
+    }();
+    w->show();
+    int i = 0;
+    for (auto _ : state) ResizeAndWait(*w, QSize(1000 + (i++ & 1) * 100, 800));
+    w->hide();
+}
+BENCHMARK(BM_ResizeTextWindow)->Unit(benchmark::kMicrosecond);
 
 const SpreadFile& SampleFile() {
     static const SpreadFile file = [] {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,58 @@ void LabelControl::setHaloOverDark(bool on) {
     update();
 }
 
+namespace {
+// The text laid out once as QPainter::drawText lays out a word-wrapped text in a box, so
+// that the glow's twelve copies cost one layout, not twelve.
+class BoxText {
+public:
+    BoxText(const QString& text, const QFont& font, const QRectF& box, int flags)
+        : layout_(text, font), box_(box), flags_(flags) {
+        QTextOption option;
+        option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout_.setTextOption(option);
+        layout_.setCacheEnabled(true);
+        const qreal leading = QFontMetricsF(font).leading();
+        qreal height = -leading;
+        layout_.beginLayout();
+        for (;;) {
+            QTextLine line = layout_.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(std::max<qreal>(0, box.width()));
+            height += leading;
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            width_ = std::max(width_, line.naturalTextWidth());
+        }
+        layout_.endLayout();
+        height_ = height;
+    }
+    void draw(QPainter& painter, QPointF offset) const {
+        const QRectF r = box_.translated(offset);
+        qreal yoff = 0;
+        if (flags_ & Qt::AlignBottom)
+            yoff = r.height() - height_;
+        else if (flags_ & Qt::AlignVCenter)
+            yoff = (r.height() - height_) / 2;
+        for (int i = 0; i < layout_.lineCount(); ++i) {
+            const QTextLine line = layout_.lineAt(i);
+            qreal xoff = 0;
+            if (flags_ & Qt::AlignRight)
+                xoff = r.width() - line.horizontalAdvance();
+            else if (flags_ & Qt::AlignHCenter)
+                xoff = (r.width() - line.horizontalAdvance()) / 2;
+            line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+        }
+    }
+
+private:
+    QTextLayout layout_;
+    QRectF box_;
+    int flags_;
+    qreal width_ = 0, height_ = 0;
+};
+} // namespace
+
 void LabelControl::paintEvent(QPaintEvent* e) {
     const QColor glow = halo_ ? HaloOverDark(foreColor_) : QColor();
     if (glow.isValid() && !text().isEmpty()) {
@@ -182,11 +235,11 @@ void LabelControl::paintEvent(QPaintEvent* e) {
         QPainter painter(this);
         int flags = QStyle::visualAlignment(layoutDirection(), alignment());
         if (wordWrap()) flags |= Qt::TextWordWrap;
-        const QRect box = contentsRect();
         painter.setPen(glow);
+        const BoxText boxText(text(), font(), contentsRect(), flags);
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (dx * dx + dy * dy <= 5 && (dx || dy)) painter.drawText(box.translated(dx, dy), flags, text());
+                if (dx * dx + dy * dy <= 5 && (dx || dy)) boxText.draw(painter, QPointF(dx, dy));
     }
     QLabel::paintEvent(e);
 }

@@ -2,7 +2,6 @@
 
 #include "catalogue/gifpicture.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QResource>
@@ -57,31 +56,6 @@ void ReleaseRange(quintptr first, quintptr last) {
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
-// Where the built-in files' bytes lie, from the first to the end of the last.
-struct Extent {
-    quintptr first = 0, last = 0;
-};
-
-// Only the program's own files count: Qt's libraries bring built-in files of their own, in
-// their own mappings.
-Extent BuiltInExtent() {
-    Extent extent;
-    const QResource known(QStringLiteral(":/interpretations.txt"));
-    if (!known.isValid()) return extent;
-    const Mapping ours = MappingOf(reinterpret_cast<quintptr>(known.data()));
-    QDirIterator files(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QResource file(files.next());
-        if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression || file.size() <= 0) continue;
-        const auto first = reinterpret_cast<quintptr>(file.data());
-        const quintptr last = first + static_cast<quintptr>(file.size());
-        if (first < ours.start || last > ours.end) continue;
-        if (extent.first == 0 || first < extent.first) extent.first = first;
-        if (last > extent.last) extent.last = last;
-    }
-    return extent;
-}
-
 } // namespace
 
 void ReleaseResourcePages(const QByteArray& bytes) {
@@ -91,8 +65,14 @@ void ReleaseResourcePages(const QByteArray& bytes) {
 }
 
 void ReleaseBuiltInFiles() {
-    static const Extent extent = BuiltInExtent();
-    if (extent.last > extent.first) ReleaseRange(extent.first, extent.last);
+    // The built-in files lie in the program's read-only data, which holds little else; all
+    // of it is dropped at once (reading the files' places one by one would bring their pages
+    // in first).
+    static const Mapping ours = [] {
+        const QResource known(QStringLiteral(":/interpretations.txt"));
+        return known.isValid() ? MappingOf(reinterpret_cast<quintptr>(known.data())) : Mapping();
+    }();
+    if (ours.readOnlyFile) ReleaseRange(ours.start, ours.end);
 }
 
 QImage ReadResourcePicture(const QString& path) {

@@ -20,8 +20,8 @@ QPixmap TakePreparedPicture(const QString& path);
 // Tells the system that the pages of a built-in file's bytes are not needed for now: they are
 // clean pages of the program's file and come back from it when read again.
 void ReleaseResourcePages(const QByteArray& bytes);
-// The same for every built-in file at once, also the neighbours of those read (the system
-// maps a few pages around each one that is read).
+// The same for every built-in file at once, also the pages around those read (the system
+// maps a few pages around each one that is touched).
 void ReleaseBuiltInFiles();
 
 } // namespace tessivar
