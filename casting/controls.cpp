@@ -176,57 +176,45 @@ void LabelControl::setHaloOverDark(bool on) {
     update();
 }
 
-namespace {
-// The text laid out once as QPainter::drawText lays out a word-wrapped text in a box, so
-// that the glow's twelve copies cost one layout, not twelve.
-class BoxText {
-public:
-    BoxText(const QString& text, const QFont& font, const QRectF& box, int flags)
-        : layout_(text, font), box_(box), flags_(flags) {
-        QTextOption option;
-        option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
-        layout_.setTextOption(option);
-        layout_.setCacheEnabled(true);
-        const qreal leading = QFontMetricsF(font).leading();
-        qreal height = -leading;
-        layout_.beginLayout();
-        for (;;) {
-            QTextLine line = layout_.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(std::max<qreal>(0, box.width()));
-            height += leading;
-            line.setPosition(QPointF(0, height));
-            height += line.height();
-            width_ = std::max(width_, line.naturalTextWidth());
-        }
-        layout_.endLayout();
-        height_ = height;
-    }
-    void draw(QPainter& painter, QPointF offset) const {
-        const QRectF r = box_.translated(offset);
-        qreal yoff = 0;
-        if (flags_ & Qt::AlignBottom)
-            yoff = r.height() - height_;
-        else if (flags_ & Qt::AlignVCenter)
-            yoff = (r.height() - height_) / 2;
-        for (int i = 0; i < layout_.lineCount(); ++i) {
-            const QTextLine line = layout_.lineAt(i);
-            qreal xoff = 0;
-            if (flags_ & Qt::AlignRight)
-                xoff = r.width() - line.horizontalAdvance();
-            else if (flags_ & Qt::AlignHCenter)
-                xoff = (r.width() - line.horizontalAdvance()) / 2;
-            line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
-        }
-    }
 
-private:
-    QTextLayout layout_;
-    QRectF box_;
-    int flags_;
-    qreal width_ = 0, height_ = 0;
-};
-} // namespace
+BoxText::BoxText(const QString& text, const QFont& font, const QRectF& box, int flags)
+    : layout_(text, font), box_(box), flags_(flags) {
+    QTextOption option;
+    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout_.setTextOption(option);
+    layout_.setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    layout_.beginLayout();
+    for (;;) {
+        QTextLine line = layout_.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max<qreal>(0, box.width()));
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout_.endLayout();
+    height_ = height;
+}
+
+void BoxText::draw(QPainter& painter, QPointF offset) const {
+    const QRectF r = box_.translated(offset);
+    qreal yoff = 0;
+    if (flags_ & Qt::AlignBottom)
+        yoff = r.height() - height_;
+    else if (flags_ & Qt::AlignVCenter)
+        yoff = (r.height() - height_) / 2;
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+        const QTextLine line = layout_.lineAt(i);
+        qreal xoff = 0;
+        if (flags_ & Qt::AlignRight)
+            xoff = r.width() - line.horizontalAdvance();
+        else if (flags_ & Qt::AlignHCenter)
+            xoff = (r.width() - line.horizontalAdvance()) / 2;
+        line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+    }
+}
 
 void LabelControl::paintEvent(QPaintEvent* e) {
     const QColor glow = halo_ ? HaloOverDark(foreColor_) : QColor();

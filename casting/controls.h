@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextLayout>
 #include <QWidget>
 
 class QPainter;
@@ -75,6 +76,21 @@ private:
     QPixmap scaled_; // the picture at the control's size, while shown
     bool stretch_;
     bool pressed_ = false;
+};
+
+// A text laid out once in a box as QPainter::drawText(box, flags, text) lays it out (word
+// wrapped or not, aligned), then drawn as often as wanted, also moved by an offset: the same
+// pixels as drawText, without laying the text out again each time.
+class BoxText {
+public:
+    BoxText(const QString& text, const QFont& font, const QRectF& box, int flags);
+    void draw(QPainter& painter, QPointF offset = {}) const;
+
+private:
+    QTextLayout layout_;
+    QRectF box_;
+    int flags_;
+    qreal height_ = 0;
 };
 
 // A label: transparent unless told otherwise, with a fore colour the program reads back.

@@ -15,13 +15,13 @@ QString StylePicturePath(int styleIndex, int state) {
 namespace {
 
 // A style read ahead of need (the stored one, while the splash waits).
-struct PreparedStyle {
+struct StyleReadAhead {
     int style = -1;
     std::array<QImage, RuneStateCount> pictures;
 };
 
-PreparedStyle& Prepared() {
-    static PreparedStyle prepared;
+StyleReadAhead& Prepared() {
+    static StyleReadAhead prepared;
     return prepared;
 }
 
@@ -42,11 +42,13 @@ void PrepareStyle(int style) {
     Prepared().style = style;
 }
 
+int PreparedStyle() { return Prepared().style; }
+
 void LoadPictureStyle() {
     if (StyleIndex < 0 || StyleIndex >= StyleCount) return;
     // The old style goes first; only the pictures still on show live on until replaced.
     Image1.clear();
-    PreparedStyle& prepared = Prepared();
+    StyleReadAhead& prepared = Prepared();
     if (prepared.style == StyleIndex) {
         prepared.style = -1;
         Image1.setSources(std::move(prepared.pictures));

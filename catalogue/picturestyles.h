@@ -34,5 +34,7 @@ void LoadPictureStyle();
 // Reads the pictures of a style (0..9) ahead of need: the next LoadPictureStyle of that style
 // takes them instead of reading them again.
 void PrepareStyle(int style);
+// The style read ahead and not yet taken, or -1.
+int PreparedStyle();
 
 } // namespace tessivar
