@@ -8,9 +8,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <cstdlib>
 
 namespace {
 class Watch : public QObject {

@@ -56,7 +56,8 @@ void ResizeAndWait(QWidget& w, QSize size) {
     w.resize(size);
     QElapsedTimer waited;
     waited.start();
-    while (!watch.painted && waited.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!watch.painted && waited.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void BM_LoadRuneTables(benchmark::State& state) {
@@ -181,9 +182,9 @@ const SpreadFile& SampleFile() {
         SpreadFile f;
         f.spreadName = SpreadNames::RunicCross;
         f.runes = {12, 27, 9, 40, 8, 21};
-        f.description = BuildSpreadDescription(QStringLiteral("Will the new job suit me?"),
-                                               QStringLiteral("Cast after the interview."),
-                                               QDateTime::currentDateTime());
+        f.description =
+            BuildSpreadDescription(QStringLiteral("Will the new job suit me?"),
+                                   QStringLiteral("Cast after the interview."), QDateTime::currentDateTime());
         return f;
     }();
     return file;

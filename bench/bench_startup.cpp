@@ -6,19 +6,19 @@
 #include "bench/memory.h"
 #include "bench/textwindow.h"
 #include "casting/runemain.h"
+#include "casting/spreadpositions.h"
 #include "casting/timerform.h"
 #include "casting/uiseams.h"
 #include "catalogue/picturestyles.h"
-#include "casting/spreadpositions.h"
 #include "catalogue/shared.h"
 
 #include <QApplication>
-#include <memory>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 using namespace tessivar;
 
@@ -94,7 +94,8 @@ int main(int argc, char* argv[]) {
         main->repaint();
         std::printf("peak_rss_kb_after_cast %ld\n", PeakRssKb());
         if (styles) {
-            const int rounds = std::getenv("TESSIVAR_BENCH_ROUNDS") ? std::atoi(std::getenv("TESSIVAR_BENCH_ROUNDS")) : 5;
+            const int rounds =
+                std::getenv("TESSIVAR_BENCH_ROUNDS") ? std::atoi(std::getenv("TESSIVAR_BENCH_ROUNDS")) : 5;
             for (int round = 1; round <= rounds; ++round) {
                 for (int k = 0; k < StyleCount; ++k) {
                     StyleIndex = static_cast<std::int16_t>(k);

@@ -17,10 +17,14 @@ namespace tessivar {
 
 int ButtonNumber(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -51,19 +55,18 @@ int HeldButtons(Qt::MouseButtons b) {
 QPointF ToTwips(const QPointF& p) { return p * TwipsPerPixel; }
 // Images and labels report the pointer alike: every move, every release, and a click
 // when the left button goes down and up over the control.
-template <class Control>
-void ReportMove(Control* c, QMouseEvent* e) {
+template <class Control> void ReportMove(Control* c, QMouseEvent* e) {
     e->accept();
     emit c->mouseMoved(HeldButtons(e->buttons()), ToTwips(e->position()));
 }
 
-template <class Control>
-void ReportRelease(Control* c, QMouseEvent* e, bool& pressed) {
+template <class Control> void ReportRelease(Control* c, QMouseEvent* e, bool& pressed) {
     e->accept();
     const bool wasPressed = pressed;
     pressed = false;
     emit c->mouseReleased(ButtonNumber(e->button()), ToTwips(e->position()));
-    if (wasPressed && e->button() == Qt::LeftButton && c->rect().contains(e->position().toPoint())) emit c->clicked();
+    if (wasPressed && e->button() == Qt::LeftButton && c->rect().contains(e->position().toPoint()))
+        emit c->clicked();
 }
 } // namespace
 
@@ -96,7 +99,8 @@ void DrawInBands(QPainter& painter, QPoint at, const QPixmap& picture) {
     constexpr int Band = 64;
     const int rows = picture.height();
     for (int top = 0; top < rows; top += Band)
-        painter.drawPixmap(at + QPoint(0, top), picture, QRect(0, top, picture.width(), std::min(Band, rows - top)));
+        painter.drawPixmap(at + QPoint(0, top), picture,
+                           QRect(0, top, picture.width(), std::min(Band, rows - top)));
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {
@@ -175,7 +179,6 @@ void LabelControl::setHaloOverDark(bool on) {
     halo_ = on;
     update();
 }
-
 
 BoxText::BoxText(const QString& text, const QFont& font, const QRectF& box, int flags)
     : layout_(text, font), box_(box), flags_(flags) {
@@ -328,14 +331,16 @@ void InstallFontSubstitutes() {
     // to fit them fit a narrow face too ("MS Sans Serif" as Liberation Sans Narrow). The
     // bold "System" face of the readings keeps a face of normal width, which holds the
     // longest reading with room to spare. Each list falls back to near faces of Debian.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
-                                QStringLiteral("DejaVu Sans Condensed")});
-    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("Liberation Sans"),
-                                                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans Narrow"),
+                                                                 QStringLiteral("Nimbus Sans Narrow"),
+                                                                 QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(
+        QStringLiteral("System"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
 }
 
 QFont NamedFont(const QString& family, double points, bool bold, bool italic) {

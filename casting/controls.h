@@ -32,10 +32,26 @@ public:
     const TwipsRect& twips() const { return twips_; }
     void setTwips(const TwipsRect& r);
     void setTwips(int left, int top, int width, int height) { setTwips(TwipsRect{left, top, width, height}); }
-    void setTwipsLeft(int v) { auto r = twips_; r.left = v; setTwips(r); }
-    void setTwipsTop(int v) { auto r = twips_; r.top = v; setTwips(r); }
-    void setTwipsWidth(int v) { auto r = twips_; r.width = v; setTwips(r); }
-    void setTwipsHeight(int v) { auto r = twips_; r.height = v; setTwips(r); }
+    void setTwipsLeft(int v) {
+        auto r = twips_;
+        r.left = v;
+        setTwips(r);
+    }
+    void setTwipsTop(int v) {
+        auto r = twips_;
+        r.top = v;
+        setTwips(r);
+    }
+    void setTwipsWidth(int v) {
+        auto r = twips_;
+        r.width = v;
+        setTwips(r);
+    }
+    void setTwipsHeight(int v) {
+        auto r = twips_;
+        r.height = v;
+        setTwips(r);
+    }
 
 private:
     QWidget* self_;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-
 namespace tessivar {
 
 namespace {
 const QString CRLF2 = QStringLiteral("\r\n\r\n");
 }
 
+// clang-format off
 const std::vector<PositionItem>& PositionItems() {
     static const std::vector<PositionItem> items = {
         {"mnuOverview", "O&verview", "O&verview", "Overview",
@@ -100,6 +100,7 @@ const std::vector<PositionItem>& PositionItems() {
     };
     return items;
 }
+// clang-format on
 
 const PositionItem* PositionItemNamed(const QString& item) {
     for (const auto& p : PositionItems())
@@ -108,11 +109,12 @@ const PositionItem* PositionItemNamed(const QString& item) {
 }
 
 const QStringList& PopupPositionOrder() {
-    static const QStringList order = {"mnuOverview",   "mnuThrRuneChal",     "mnuAction",   "mnuPast",
-                                      "mnuSacrifice",  "mnuNow",             "mnuFuture",   "mnuFoundation",
-                                      "mnuChallenge",  "mnuOutcome",         "mnuBirthChild", "mnuPresent",
-                                      "mnuFutLf",      "mnuPastInc",         "mnuFutInc",   "mnuOverviewRectify",
-                                      "mnuThoughts",   "mnuCorrection",      "mnuExpectations", "mnuKnowledge"};
+    static const QStringList order = {
+        "mnuOverview",  "mnuThrRuneChal", "mnuAction",       "mnuPast",
+        "mnuSacrifice", "mnuNow",         "mnuFuture",       "mnuFoundation",
+        "mnuChallenge", "mnuOutcome",     "mnuBirthChild",   "mnuPresent",
+        "mnuFutLf",     "mnuPastInc",     "mnuFutInc",       "mnuOverviewRectify",
+        "mnuThoughts",  "mnuCorrection",  "mnuExpectations", "mnuKnowledge"};
     return order;
 }
 

@@ -27,7 +27,6 @@ namespace tessivar {
 
 namespace {
 
-
 QString HelpTextOf(const HelpText& help) {
     QFile f(QStringLiteral(":/help/%1.txt").arg(help.file));
     if (!f.open(QIODevice::ReadOnly)) return QString();
@@ -35,9 +34,6 @@ QString HelpTextOf(const HelpText& help) {
 }
 
 } // namespace
-
-
-
 
 // ---------------------------------------------------------------------------------------
 // Controls of the window
@@ -82,7 +78,6 @@ void CastButton::mouseReleaseEvent(QMouseEvent* e) {
     QPushButton::mouseReleaseEvent(e);
     e->accept();
 }
-
 
 MainSurface::MainSurface(RuneMain* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setObjectName(QStringLiteral("MainSurface"));
@@ -238,7 +233,8 @@ void RuneMain::BuildMenus() {
     AddItem(rt, "mnuRTSettings", "P&references");
     AddItem(rt, "mnuRTSep1", "-");
     QMenu* rtSpread = AddMenu(rt, "mnuRTspread", "Sprea&d");
-    for (const SpreadDefinition& d : SpreadPositions()) AddItem(rtSpread, PopupTwin(d.menuItem), d.popupCaption);
+    for (const SpreadDefinition& d : SpreadPositions())
+        AddItem(rtSpread, PopupTwin(d.menuItem), d.popupCaption);
     AddItem(rtSpread, "mnuRTClipSep", "-");
     AddItem(rtSpread, "mnuRTSavedDetails", "Spread &Details")->setVisible(false);
     AddItem(rtSpread, "mnuRTSpreadEditor", "Spread &Editor");
@@ -286,7 +282,8 @@ void RuneMain::BuildMenus() {
     bindBoth("mnuSpreadEditor", [this] { mnuSpreadEditor_Click(); });
     bindBoth("mnuClipboard", [this] { mnuCopySpread_Click(); });
     BindItem("mnuCopySpread", [this] { mnuCopySpread_Click(); });
-    for (const auto& p : PositionItems()) bindBoth(p.item, [this, item = p.item] { PositionItem_Click(item); });
+    for (const auto& p : PositionItems())
+        bindBoth(p.item, [this, item = p.item] { PositionItem_Click(item); });
     for (const HelpText& q : QuickInstructions())
         bindBoth(q.item, [this, item = q.item] { QuickInstruction_Click(item); });
     bindBoth("mnuContents", [this] { mnuContents_Click(); });
@@ -343,7 +340,8 @@ void RuneMain::BuildControls() {
     for (const auto& spread : SpreadPositions()) {
         for (const auto& p : spread.positions) {
             if (!images_.contains(p.image)) addImage(p.image);
-            if (!p.label.isEmpty()) addLabel(p.label, p.caption, spread.labelsCentred)->setForeColor(spread.base);
+            if (!p.label.isEmpty())
+                addLabel(p.label, p.caption, spread.labelsCentred)->setForeColor(spread.base);
         }
     }
 
@@ -464,7 +462,8 @@ void RuneMain::Form_Load() {
     // The default place centres the window's initial outer size, the size it has until the
     // load places it.
     Desktop desktop;
-    desktop.centred = QPointF((ScreenWidth() - InitialWindowWidth) / 2, (ScreenHeight() - InitialWindowHeight) / 2);
+    desktop.centred =
+        QPointF((ScreenWidth() - InitialWindowWidth) / 2, (ScreenHeight() - InitialWindowHeight) / 2);
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
         desktop.screens << QRectF(PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()),
@@ -520,8 +519,9 @@ void RuneMain::Form_Load() {
                 }
                 if (!shown) return false;
                 if (!framed) {
-                    const bool seen = type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
-                                      type == QEvent::ActivationChange || type == QEvent::WindowStateChange;
+                    const bool seen = type == QEvent::Paint || type == QEvent::Move ||
+                                      type == QEvent::Resize || type == QEvent::ActivationChange ||
+                                      type == QEvent::WindowStateChange;
                     if (!seen || window->frameGeometry() == window->geometry()) return false;
                     framed = true;
                     if (window->WindowState() == 0) place();
@@ -531,8 +531,9 @@ void RuneMain::Form_Load() {
                 return false;
             }
         };
-        installEventFilter(new FrameWatch(this, TwipsRect{int(std::lround(left)), int(std::lround(top)),
-                                                          int(std::lround(width)), int(std::lround(height))}));
+        installEventFilter(
+            new FrameWatch(this, TwipsRect{int(std::lround(left)), int(std::lround(top)),
+                                           int(std::lround(width)), int(std::lround(height))}));
     }
     if (state == 2) {
         // A hidden window hands its place to the platform only when shown, and a maximized
@@ -736,21 +737,22 @@ void RuneMain::ResetPositionLabels() {
 
 void RuneMain::LabelHighlight(const SpreadDefinition& spread, int position) {
     for (int i = 0; i < static_cast<int>(spread.positions.size()); ++i)
-        labels_.value(spread.positions[i].label)->setForeColor(i == position ? spread.highlight : spread.base);
+        labels_.value(spread.positions[i].label)
+            ->setForeColor(i == position ? spread.highlight : spread.base);
 }
 
 // ---------------------------------------------------------------------------------------
 // Reading panel
 
 void RuneMain::HideReadingPanel() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Picture1, imgReadBak, imgIntrp, lblRuneName, lblMeaning,
-                                                      lblInterp})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Picture1, imgReadBak, imgIntrp, lblRuneName, lblMeaning, lblInterp})
         w->hide();
 }
 
 void RuneMain::ShowReadingPanel() {
-    for (QWidget* w : std::initializer_list<QWidget*>{imgIntrp, imgReadBak, lblInterp, lblRuneName, lblMeaning,
-                                                      Picture1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{imgIntrp, imgReadBak, lblInterp, lblRuneName, lblMeaning, Picture1})
         w->show();
 }
 
@@ -854,7 +856,9 @@ void RuneMain::TimerYesNo_Timer() {
     const int s = state_.runes[0];
     if (!IsRuneState(s)) return;
     const int L = FadeLevel;
-    lblYesNo->setForeColor(IsUprightReversible(s) ? QColor(0, L, 0) : IsReversed(s) ? QColor(L, 0, 0) : QColor(0, 0, L));
+    lblYesNo->setForeColor(IsUprightReversible(s) ? QColor(0, L, 0)
+                           : IsReversed(s)        ? QColor(L, 0, 0)
+                                                  : QColor(0, 0, L));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -871,7 +875,8 @@ void RuneMain::PositionImage_MouseMove(const QString& image) {
         return;
     }
     // An image that two spreads share marks the labels of the one the caption names.
-    if (const SpreadDefinition* spread = SpreadOfImage(image, Caption())) LabelHighlight(*spread, reader->position);
+    if (const SpreadDefinition* spread = SpreadOfImage(image, Caption()))
+        LabelHighlight(*spread, reader->position);
 }
 
 void RuneMain::ReleasePin() { state_.hoverLock = 0; }
@@ -898,7 +903,8 @@ void RuneMain::PositionItem_Click(const QString& item) {
     if (!p) return;
     state_.hoverLock = 10;
     ResetPositionLabels();
-    for (const auto& [label, colour] : PositionItemHighlights(p->item)) labels_.value(label)->setForeColor(colour);
+    for (const auto& [label, colour] : PositionItemHighlights(p->item))
+        labels_.value(label)->setForeColor(colour);
     lblRuneName->setText(p->title);
     ShowPositionPanel();
     lblInterp->setText(ToDisplayText(p->explanation));

@@ -13,10 +13,10 @@
 #include "records/recordshost.h"
 
 #include <QHash>
-#include <QSet>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 class QMenu;
@@ -149,7 +149,9 @@ public:
     LabelControl* lblInterp = nullptr;
     // The loaded description's box, made when first asked for: most runs load no spread.
     TextBoxControl* txtSavedDescription();
-    TextBoxControl* DescriptionBoxIfMade() const { return textBoxes_.value(QStringLiteral("txtSavedDescription")); }
+    TextBoxControl* DescriptionBoxIfMade() const {
+        return textBoxes_.value(QStringLiteral("txtSavedDescription"));
+    }
     ImageControl* imgRune1 = nullptr;
     LabelControl* lblYesNo = nullptr;
 
@@ -298,6 +300,5 @@ QString WindowTitleFor(const QString& caption);
 
 // The answer of the "Yes or No" spread for the rune at position 0.
 QString YesNoAnswer(int state);
-
 
 } // namespace tessivar

@@ -23,7 +23,9 @@ namespace tessivar {
 
 void RuneMain::mnuSave_Click() { records::SaveSpread(*this); }
 void RuneMain::mnuLoad_Click() { records::LoadSpread(*this); }
-void RuneMain::OpenCommandLineFile(const QString& commandLine) { records::OpenCommandLineFile(*this, commandLine); }
+void RuneMain::OpenCommandLineFile(const QString& commandLine) {
+    records::OpenCommandLineFile(*this, commandLine);
+}
 void RuneMain::mnuPrint_Click() { records::PrintSpreadCommand(*this); }
 void RuneMain::PrintSpread() { records::PrintSpread(*this); }
 
@@ -45,7 +47,9 @@ void RuneMain::SetDetailsItems(bool shown) {
 
 void RuneMain::SetDescriptionText(const QString& text) { txtSavedDescription()->setText(text); }
 
-PanelReading RuneMain::ReadingOnPanel() const { return {lblRuneName->text(), lblMeaning->text(), lblInterp->text()}; }
+PanelReading RuneMain::ReadingOnPanel() const {
+    return {lblRuneName->text(), lblMeaning->text(), lblInterp->text()};
+}
 
 QPixmap RuneMain::PanelBackground() const { return imgReadBak->picture(); }
 
@@ -83,7 +87,8 @@ void RuneMain::mnuInfo_Click() {
         box->Timer2->stop();
         box->Label1->hide();
         box->Label2->hide();
-        box->Label5->setText(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+        box->Label5->setText(
+            QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     }
     box->show();
 }

@@ -34,9 +34,7 @@ int DigitPosition(int keyCode) {
     return -1;
 }
 
-bool SameColour(const QColor& a, const QColor& b) {
-    return a.isValid() && b.isValid() && a.rgb() == b.rgb();
-}
+bool SameColour(const QColor& a, const QColor& b) { return a.isValid() && b.isValid() && a.rgb() == b.rgb(); }
 
 } // namespace
 
@@ -194,7 +192,8 @@ void RuneMain::Command1_KeyUp(int keyCode, int) {
             QuickInstruction_Click(UsingTessivarText().item);
             return;
         }
-        if (const SpreadDefinition* spread = SpreadOf(Caption())) QuickInstruction_Click(spread->instructions.item);
+        if (const SpreadDefinition* spread = SpreadOf(Caption()))
+            QuickInstruction_Click(spread->instructions.item);
         break;
     case Keys::M:
         // The key leaves the clipboard item's enabled state as the last opening set it.

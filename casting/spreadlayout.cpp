@@ -92,8 +92,9 @@ void LayoutSpreads(int W, int H, ControlPlaces& p) {
         at("imgThrRuneOvr").left = left0 + 2 * cw;
         const int top = Floor((H - (h + Frame)) / 2.0);
         for (const char* n : {"imgThrRuneAct", "imgThrRuneChal", "imgThrRuneOvr"}) at(n).top = top;
-        const std::pair<const char*, const char*> labels[] = {
-            {"lblThrRuneAct", "imgThrRuneAct"}, {"lblThrRuneChal", "imgThrRuneChal"}, {"lblThrRuneOvr", "imgThrRuneOvr"}};
+        const std::pair<const char*, const char*> labels[] = {{"lblThrRuneAct", "imgThrRuneAct"},
+                                                              {"lblThrRuneChal", "imgThrRuneChal"},
+                                                              {"lblThrRuneOvr", "imgThrRuneOvr"}};
         for (auto [label, image] : labels) {
             at(label).width = w;
             LabelUnder(p, label, image, 100);
@@ -102,8 +103,8 @@ void LayoutSpreads(int W, int H, ControlPlaces& p) {
 
     // Three Life Spread: a cross of three rows.
     {
-        const int left0 = at("imgThrLfFutLf").left;  // 195
-        const int top0 = at("imgThrLfFutInc").top;   // 210
+        const int left0 = at("imgThrLfFutLf").left; // 195
+        const int top0 = at("imgThrLfFutInc").top;  // 210
         const int avail = H - Frame - 2 * top0;
         const int ch = Floor(avail / 3.0);
         const int cw = Floor((P - 2 * left0) / 3.0);
@@ -143,7 +144,8 @@ void LayoutSpreads(int W, int H, ControlPlaces& p) {
         SizeRule(cw, w, h);
         for (const char* n : {"imgRcPast", "imgRcNow", "imgRcFuture", "imgRcFound", "imgRcChal", "imgRcOut"})
             SetSize(p, n, w, h);
-        for (const char* n : {"lblRcPast", "lblRcNow", "lblRcFuture", "lblRcChal", "lblRcOut"}) at(n).width = w;
+        for (const char* n : {"lblRcPast", "lblRcNow", "lblRcFuture", "lblRcChal", "lblRcOut"})
+            at(n).width = w;
         at("lblRcFound").width = w + 100;
         at("imgRcPast").left = left0 + 2 * cw;
         for (const char* n : {"imgRcFound", "imgRcChal", "imgRcNow", "imgRcOut"}) at(n).left = left0 + cw;
@@ -170,8 +172,10 @@ void LayoutSpreads(int W, int H, ControlPlaces& p) {
         int w = Scaled(0.75, h);
         SizeRule(cx, w, h);
         const char* images[] = {"img5RuneOvr", "img5RuneChal", "img5RuneAct", "img5RuneSac", "img5RuneOut"};
-        const char* fiveLabels[] = {"lbl5RuneOvr", "lbl5RuneChal", "lbl5RuneAct", "lbl5RuneSac", "lbl5RuneOut"};
-        const char* rectLabels[] = {"lblRectify1", "lblRectify2", "lblRectify3", "lblRectify4", "lblRectify5"};
+        const char* fiveLabels[] = {"lbl5RuneOvr", "lbl5RuneChal", "lbl5RuneAct", "lbl5RuneSac",
+                                    "lbl5RuneOut"};
+        const char* rectLabels[] = {"lblRectify1", "lblRectify2", "lblRectify3", "lblRectify4",
+                                    "lblRectify5"};
         const int offsets[] = {100, 300, 400, 300, 300};
         for (int i = 0; i < 5; ++i) {
             auto& img = at(images[i]);

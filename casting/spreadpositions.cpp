@@ -63,8 +63,10 @@ TwipsRect FiveRuneImage(int k) {
     static constexpr int tops[] = {60, 1350, 2625, 3900, 5175};
     return {1860, tops[k], 795, 1095};
 }
-const char* const FiveRuneImages[] = {"img5RuneOvr", "img5RuneChal", "img5RuneAct", "img5RuneSac", "img5RuneOut"};
-const Reader FiveRuneReaders[] = {R::FiveRuneOvr, R::FiveRuneChal, R::FiveRuneAct, R::FiveRuneSac, R::FiveRuneOut};
+const char* const FiveRuneImages[] = {"img5RuneOvr", "img5RuneChal", "img5RuneAct", "img5RuneSac",
+                                      "img5RuneOut"};
+const Reader FiveRuneReaders[] = {R::FiveRuneOvr, R::FiveRuneChal, R::FiveRuneAct, R::FiveRuneSac,
+                                  R::FiveRuneOut};
 // Their boxes stand in a column on both editor tabs.
 constexpr int FiveRuneBoxTops[] = {780, 1890, 3000, 4110, 5220};
 

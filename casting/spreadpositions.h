@@ -47,10 +47,25 @@ inline QString PopupTwin(const QString& item) { return QString(item).insert(3, Q
 // The 20 position readers, one per position image.
 enum class Reader {
     Rune1,
-    ThrRuneOvr, ThrRuneChal, ThrRuneAct,
-    FiveRuneOvr, FiveRuneChal, FiveRuneAct, FiveRuneSac, FiveRuneOut,
-    RcPast, RcNow, RcFuture, RcFound, RcChal, RcOut,
-    ThrLfBirth, ThrLfPresent, ThrLfFutLf, ThrLfPastInc, ThrLfFutInc,
+    ThrRuneOvr,
+    ThrRuneChal,
+    ThrRuneAct,
+    FiveRuneOvr,
+    FiveRuneChal,
+    FiveRuneAct,
+    FiveRuneSac,
+    FiveRuneOut,
+    RcPast,
+    RcNow,
+    RcFuture,
+    RcFound,
+    RcChal,
+    RcOut,
+    ThrLfBirth,
+    ThrLfPresent,
+    ThrLfFutLf,
+    ThrLfPastInc,
+    ThrLfFutInc,
 };
 inline constexpr int ReaderCount = 20;
 
@@ -91,7 +106,7 @@ struct SpreadPosition {
     TwipsRect imagePlace{}; // its design place
     QString label{};        // the position label, empty for the single-rune spreads
     TwipsRect labelPlace{};
-    QString caption{};      // the text the label shows
+    QString caption{}; // the text the label shows
     Reader reader{};
     QString positionItem{}; // the Positions menu item that explains it (mnuOverview, ...)
     QString printedName{};  // the position line of its printed page, when not its name
@@ -114,14 +129,14 @@ struct SpreadDefinition {
     QString menuCaption{};  // the menu bar's caption
     QString popupCaption{}; // the File popup's caption
     std::vector<SpreadPosition> positions{}; // in PositionIndex (reading) order
-    QColor base{};          // the labels' colours
+    QColor base{};                           // the labels' colours
     QColor highlight{};
     bool labelsCentred = true;
-    HelpText instructions; // its Quick Instructions
-    QString printTitle{};    // the title on every printed page
+    HelpText instructions;          // its Quick Instructions
+    QString printTitle{};           // the title on every printed page
     std::vector<int> printOrder{};  // positions in the order their pages print
     std::vector<int> redrawOrder{}; // positions in the order a restored spread is redrawn
-    int restoredElements = 1;     // elements of SpreadRune a restore puts back
+    int restoredElements = 1;       // elements of SpreadRune a restore puts back
     std::optional<EditorTab> editorTab{};
     bool answersYesOrNo = false;   // its rune's orientation answers the question
     bool drawsAnotherRune = false; // the rune popup offers Draw Another Rune

@@ -20,7 +20,6 @@ namespace {
 
 const QColor Navy(0, 0, 128);
 
-
 struct InstanceDecision {
     bool decided = false;
     bool another = false;
@@ -44,7 +43,8 @@ TimerForm::TimerForm(std::function<RuneMain*()> openMainWindow)
 }
 
 TimerForm::TimerForm(RuneMain* main)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), main_(main) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      main_(main) {
     Build();
 }
 
@@ -222,9 +222,7 @@ bool InstanceLock::Acquire() {
     return lock_->error() != QLockFile::LockFailedError;
 }
 
-bool InstanceLock::Held() const {
-    return lock_->isLocked();
-}
+bool InstanceLock::Held() const { return lock_->isLocked(); }
 
 bool IsPrivateFolder(const QString& path) {
     struct stat info {};
@@ -239,7 +237,8 @@ QString InstanceLockPath() {
     // lock that keeps the program from starting.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!IsPrivateFolder(folder)) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tessivar");
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                 QStringLiteral("/tessivar");
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!IsPrivateFolder(folder)) return QString();
@@ -255,16 +254,12 @@ void DecideSingleInstance(const QString& lockPath) {
     d.another = !d.lock->Acquire();
 }
 
-bool AnotherInstanceRunning() {
-    return Decision().another;
-}
+bool AnotherInstanceRunning() { return Decision().another; }
 
 // ---------------------------------------------------------------------------------------
 // The program
 
-QString CommandLineFile() {
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
+QString CommandLineFile() { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); }
 
 int RunProgram(QApplication& app) {
     if (qEnvironmentVariable("TESSIVAR_MESSAGES_TO_STDERR") == QLatin1String("1")) {

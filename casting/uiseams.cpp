@@ -20,7 +20,8 @@ UiSeams RealSeams() {
         QFileDialog dialog(parent, r.title, r.initialFolder);
         const QStringList filters = FilterList(r.filter);
         dialog.setNameFilters(filters);
-        if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+        if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[r.filterIndex - 1]);
         dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // An existing file is replaced without a question, and no extension is added.

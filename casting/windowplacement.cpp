@@ -8,7 +8,8 @@ Placement ReadablePlacement(Placement p, const Desktop& desktop) {
     constexpr double Largest = 32767.0 * TwipsPerPixel;
     const bool known = !desktop.available.isEmpty();
     if (p.width > Largest || (known && p.width > desktop.available.width())) p.width = MinimumWindowWidth;
-    if (p.height > Largest || (known && p.height > desktop.available.height())) p.height = MinimumWindowHeight;
+    if (p.height > Largest || (known && p.height > desktop.available.height()))
+        p.height = MinimumWindowHeight;
     if (p.left > Largest) p.left = desktop.centred.x();
     if (p.top > Largest) p.top = desktop.centred.y();
     if (p.width < MinimumWindowWidth) p.width = MinimumWindowWidth;

@@ -1,6 +1,5 @@
 #include "catalogue/cast.h"
 
-
 #include <QDateTime>
 #include <QTime>
 
@@ -44,7 +43,9 @@ RandomSource& CastRandomSource() {
     return g_source ? *g_source : clock;
 }
 
-float SecondsSinceMidnight() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
+float SecondsSinceMidnight() {
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
 
 void ShuffleRunes(SpreadRunes& runes) {
     RandomSource& random = CastRandomSource();

@@ -51,7 +51,8 @@ QImage DecodeGifPicture(QByteArrayView bytes) {
     for (int i = 0; i < std::min(colours->ColorCount, 256); ++i)
         table[i] = qRgb(colours->Colors[i].Red, colours->Colors[i].Green, colours->Colors[i].Blue);
     const int left = std::max(0, desc.Left), top = std::max(0, desc.Top);
-    const int right = std::min(width, desc.Left + desc.Width), bottom = std::min(height, desc.Top + desc.Height);
+    const int right = std::min(width, desc.Left + desc.Width),
+              bottom = std::min(height, desc.Top + desc.Height);
     const bool covers = left == 0 && top == 0 && right == width && bottom == height;
     int clear = control.TransparentColor;
     // What the frame does not cover is transparent, as the transparent colour is.
@@ -61,7 +62,8 @@ QImage DecodeGifPicture(QByteArrayView bytes) {
     if (!covers) image.fill(static_cast<uint>(clear));
     for (int y = top; right > left && y < bottom; ++y) {
         const GifByteType* row = frame.RasterBits + static_cast<std::size_t>(y - desc.Top) * desc.Width;
-        std::memcpy(image.scanLine(y) + left, row + (left - desc.Left), static_cast<std::size_t>(right - left));
+        std::memcpy(image.scanLine(y) + left, row + (left - desc.Left),
+                    static_cast<std::size_t>(right - left));
     }
     return image;
 }

@@ -9,7 +9,9 @@
 namespace tessivar {
 
 QString StylePicturePath(int styleIndex, int state) {
-    return QStringLiteral(":/styles/style%1/rune%2.gif").arg(styleIndex + 1).arg(state, 2, 10, QLatin1Char('0'));
+    return QStringLiteral(":/styles/style%1/rune%2.gif")
+        .arg(styleIndex + 1)
+        .arg(state, 2, 10, QLatin1Char('0'));
 }
 
 namespace {
@@ -28,6 +30,7 @@ StyleReadAhead& Prepared() {
 std::array<QImage, RuneStateCount> ReadStyle(int style) {
     // One thread reads them all: the 41 small GIFs take a few milliseconds with giflib, and
     // the memory they come in stays in one heap rather than in a heap per worker thread.
+    // (A style that was not read ahead is read picture by picture, as they are asked for.)
     std::array<QImage, RuneStateCount> pictures;
     for (int s = 0; s < RuneStateCount; ++s) pictures[s] = ReadResourcePicture(StylePicturePath(style, s));
     ReleaseBuiltInFiles();
@@ -54,7 +57,12 @@ void LoadPictureStyle() {
         Image1.setSources(std::move(prepared.pictures));
         prepared.pictures = {};
     } else {
-        Image1.setSources(ReadStyle(StyleIndex));
+        const int style = StyleIndex;
+        Image1.setReader([style](int state) {
+            QImage picture = ReadResourcePicture(StylePicturePath(style, state));
+            ReleaseBuiltInFiles();
+            return picture;
+        });
     }
 }
 

@@ -29,6 +29,8 @@ inline constexpr std::array<StyleName, StyleCount> StyleNames = {{
 QString StylePicturePath(int styleIndex, int state);
 
 // Fills Image1 with the 41 pictures of the style StyleIndex; outside 0..9 it does nothing.
+// Pictures read ahead (PrepareStyle) are taken whole; otherwise each is read from the
+// program's built-in files the first time it is asked for.
 void LoadPictureStyle();
 
 // Reads the pictures of a style (0..9) ahead of need: the next LoadPictureStyle of that style

@@ -82,7 +82,8 @@ QImage ReadResourcePicture(const QString& path) {
     // The reader is named by the file's ending, so that no other image plugin is loaded to
     // guess it.
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QImage image = format == "gif" ? DecodeGifPicture(QByteArrayView(bytes)) : QImage::fromData(bytes, format.constData());
+    QImage image = format == "gif" ? DecodeGifPicture(QByteArrayView(bytes))
+                                   : QImage::fromData(bytes, format.constData());
     if (resource.compressionAlgorithm() == QResource::NoCompression) ReleaseResourcePages(bytes);
     return image;
 }

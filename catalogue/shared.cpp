@@ -9,6 +9,7 @@ QPixmap& PictureArray::operator[](int state) {
     if (!set_) set_ = new Set();
     const auto s = static_cast<std::size_t>(state);
     QPixmap& pixmap = set_->pixmaps[s];
+    if (pixmap.isNull() && set_->sources[s].isNull() && set_->read) set_->sources[s] = set_->read(state);
     if (pixmap.isNull() && !set_->sources[s].isNull()) {
         // A picture nobody shows any more is let go; it is made again when asked for.
         for (QPixmap& other : set_->pixmaps)
@@ -23,6 +24,13 @@ void PictureArray::clear() {
     if (!set_) return;
     for (auto& p : set_->pixmaps) p = QPixmap();
     for (auto& i : set_->sources) i = QImage();
+    set_->read = nullptr;
+}
+
+void PictureArray::setReader(std::function<QImage(int state)> read) {
+    clear();
+    if (!set_) set_ = new Set();
+    set_->read = std::move(read);
 }
 
 void PictureArray::setSources(std::array<QImage, RuneStateCount>&& sources) {

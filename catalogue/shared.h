@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace tessivar {
 
@@ -22,11 +23,15 @@ public:
     void clear();
     // The style's pictures as read, one per state, in place of the pictures held now.
     void setSources(std::array<QImage, RuneStateCount>&& sources);
+    // In place of the pictures held now, a style whose pictures are read when first asked
+    // for (a style change reads only what is on show), then kept as read.
+    void setReader(std::function<QImage(int state)> read);
 
 private:
     struct Set {
         std::array<QImage, RuneStateCount> sources;
         std::array<QPixmap, RuneStateCount> pixmaps;
+        std::function<QImage(int)> read;
     };
     Set* set_ = nullptr;
 };

@@ -27,8 +27,8 @@ const std::array<EditorTabInfo, EditorTabCount>& EditorTabs() {
             info = {tab.caption, spread.spread, tab.boxName, tab.normal, tab.selected, {}};
             for (const SpreadPosition& p : spread.positions)
                 info.boxes.push_back(EditorBoxInfo{p.editorBox.left, p.editorBox.top, p.editorBox.caption,
-                                                   p.editorBox.captionRect, p.editorBox.captionCentred, p.image,
-                                                   p.label});
+                                                   p.editorBox.captionRect, p.editorBox.captionCentred,
+                                                   p.image, p.label});
         }
         if (t != out.size()) qFatal("fewer spreads have an editor tab than the editor has tabs");
         return out;

@@ -26,7 +26,6 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 const QString BoxLineBreak = QStringLiteral("\r\n");
 
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -41,9 +40,7 @@ EditorTabButton::EditorTabButton(EditorTabControl* owner, int index, const QStri
     setMouseTracking(true);
 }
 
-QSize EditorTabButton::sizeHint() const {
-    return {80, TwipsToPixels(EditorTabControl::RowTwips)};
-}
+QSize EditorTabButton::sizeHint() const { return {80, TwipsToPixels(EditorTabControl::RowTwips)}; }
 
 void EditorTabButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
@@ -116,17 +113,14 @@ EditorTabControl::EditorTabControl(QWidget* parent) : QWidget(parent), TwipsPlac
     stack_->setCurrentIndex(0);
 }
 
-int EditorTabControl::headerPixels() const {
-    return TwipsToPixels(HeaderTwips);
-}
+int EditorTabControl::headerPixels() const { return TwipsToPixels(HeaderTwips); }
 
 void EditorTabControl::SetTab(int tab) {
     if (tab < 0 || tab >= EditorTabCount || tab == tab_) return;
     const int previous = tab_;
     tab_ = tab;
     stack_->setCurrentIndex(tab);
-    for (auto* b : buttons_)
-        b->update();
+    for (auto* b : buttons_) b->update();
     emit tabChanged(previous);
 }
 
@@ -167,14 +161,12 @@ void EditorTabControl::mouseMoveEvent(QMouseEvent* e) {
 
 void EditorTabControl::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
-    for (auto* b : buttons_)
-        b->update();
+    for (auto* b : buttons_) b->update();
 }
 
 void EditorTabControl::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
-    for (auto* b : buttons_)
-        b->update();
+    for (auto* b : buttons_) b->update();
 }
 
 void EditorTabControl::resizeEvent(QResizeEvent* e) {
@@ -363,12 +355,8 @@ void SpreadEditor::BuildControls() {
 // ---------------------------------------------------------------------------------------
 // Small accessors
 
-int SpreadEditor::Tab() const {
-    return SSTab1->Tab();
-}
-void SpreadEditor::SetTab(int tab) {
-    SSTab1->SetTab(tab);
-}
+int SpreadEditor::Tab() const { return SSTab1->Tab(); }
+void SpreadEditor::SetTab(int tab) { SSTab1->SetTab(tab); }
 
 bool SpreadEditor::IsSelected(int tab, int k) const {
     return Box(tab, k)->backColor() == EditorTabs()[static_cast<std::size_t>(tab)].selected;
@@ -389,22 +377,12 @@ void SpreadEditor::SetListIndex(int index) {
     List1_Click();
 }
 
-int SpreadEditor::ItemData(int index) const {
-    return List1->item(index)->data(Qt::UserRole).toInt();
-}
+int SpreadEditor::ItemData(int index) const { return List1->item(index)->data(Qt::UserRole).toInt(); }
 
-double SpreadEditor::Width() const {
-    return PixelsToTwips(frameGeometry().width());
-}
-double SpreadEditor::Height() const {
-    return PixelsToTwips(frameGeometry().height());
-}
-double SpreadEditor::Left() const {
-    return PixelsToTwips(frameGeometry().x());
-}
-double SpreadEditor::Top() const {
-    return PixelsToTwips(frameGeometry().y());
-}
+double SpreadEditor::Width() const { return PixelsToTwips(frameGeometry().width()); }
+double SpreadEditor::Height() const { return PixelsToTwips(frameGeometry().height()); }
+double SpreadEditor::Left() const { return PixelsToTwips(frameGeometry().x()); }
+double SpreadEditor::Top() const { return PixelsToTwips(frameGeometry().y()); }
 
 // ---------------------------------------------------------------------------------------
 // Loading, boxes, keys and the pick
@@ -423,24 +401,12 @@ void SpreadEditor::Form_Load() {
     SSTab1_Click(0);
 }
 
-void SpreadEditor::lblOdinEdit_Click() {
-    Box_Click(0, 0);
-}
-void SpreadEditor::ThreeRune_Click(int index) {
-    Box_Click(1, index);
-}
-void SpreadEditor::lbl5Rune_Click(int index) {
-    Box_Click(2, index);
-}
-void SpreadEditor::RuneCross_Click(int index) {
-    Box_Click(3, index);
-}
-void SpreadEditor::ThreeLife_Click(int index) {
-    Box_Click(4, index);
-}
-void SpreadEditor::lblRectify_Click(int index) {
-    Box_Click(5, index);
-}
+void SpreadEditor::lblOdinEdit_Click() { Box_Click(0, 0); }
+void SpreadEditor::ThreeRune_Click(int index) { Box_Click(1, index); }
+void SpreadEditor::lbl5Rune_Click(int index) { Box_Click(2, index); }
+void SpreadEditor::RuneCross_Click(int index) { Box_Click(3, index); }
+void SpreadEditor::ThreeLife_Click(int index) { Box_Click(4, index); }
+void SpreadEditor::lblRectify_Click(int index) { Box_Click(5, index); }
 
 void SpreadEditor::Box_Click(int tab, int index) {
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
@@ -504,8 +470,7 @@ void SpreadEditor::SSTab1_Click(int previousTab) {
     const int tab = Tab();
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
     host_.SetCaption(info.spread);
-    for (int k = 0; k < BoxCount(tab); ++k)
-        Box(tab, k)->setBackColor(info.normal);
+    for (int k = 0; k < BoxCount(tab); ++k) Box(tab, k)->setBackColor(info.normal);
     for (int k = 0; k < BoxCount(tab); ++k) {
         EditorBox* box = Box(tab, k);
         if (RememberEdits == 1) {
@@ -531,15 +496,12 @@ void SpreadEditor::ResetEditor() {
         }
     }
     for (auto& row : EditedSpreads)
-        for (auto& record : row)
-            record.clear();
+        for (auto& record : row) record.clear();
     Check1->setChecked(false);
     RememberEdits = 0;
 }
 
-void SpreadEditor::Command3_Click() {
-    ResetEditor();
-}
+void SpreadEditor::Command3_Click() { ResetEditor(); }
 
 void SpreadEditor::Check1_Click() {
     if (Check1->isChecked()) {
@@ -548,8 +510,7 @@ void SpreadEditor::Check1_Click() {
     }
     RememberEdits = 0;
     for (auto& row : EditedSpreads)
-        for (auto& record : row)
-            record.clear();
+        for (auto& record : row) record.clear();
 }
 
 void SpreadEditor::ShowHint(const QString& text) {
@@ -568,8 +529,7 @@ void SpreadEditor::Command1_Click() {
         if (!Box(tab, k)->isEmpty()) continue;
         ShowMessage(this, IncompleteSpreadMessage);
         // The first empty box is selected, so that the next pick fills it.
-        for (int i = 0; i < BoxCount(tab); ++i)
-            Box(tab, i)->setBackColor(info.normal);
+        for (int i = 0; i < BoxCount(tab); ++i) Box(tab, i)->setBackColor(info.normal);
         Box(tab, k)->setBackColor(info.selected);
         return;
     }
@@ -610,9 +570,7 @@ void SpreadEditor::Command2_Click() {
     QDialog::reject();
 }
 
-void SpreadEditor::reject() {
-    Command2_Click();
-}
+void SpreadEditor::reject() { Command2_Click(); }
 
 void SpreadEditor::keyPressEvent(QKeyEvent* e) {
     // Enter presses the button that has the focus, and no other.

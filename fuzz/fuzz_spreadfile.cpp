@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.ok == !read.error.isEmpty()) std::abort();
     if (read.ok) {
         // What was read can be written and read back to the same values.
-        const tessivar::SpreadFileRead again = tessivar::ParseSpreadFile(tessivar::SpreadFileBytes(read.file));
+        const tessivar::SpreadFileRead again =
+            tessivar::ParseSpreadFile(tessivar::SpreadFileBytes(read.file));
         if (!again.ok || again.file.runes != read.file.runes) std::abort();
     }
     return 0;

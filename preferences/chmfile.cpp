@@ -77,8 +77,7 @@ public:
     bool u32(quint64 at, quint32& v) const {
         if (!has(at, 4)) return false;
         v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | data_[at + i];
+        for (int i = 3; i >= 0; --i) v = (v << 8) | data_[at + i];
         return true;
     }
     bool i32(quint64 at, qint32& v) const {
@@ -90,8 +89,7 @@ public:
     bool u64(quint64 at, quint64& v) const {
         if (!has(at, 8)) return false;
         v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = (v << 8) | data_[at + i];
+        for (int i = 7; i >= 0; --i) v = (v << 8) | data_[at + i];
         return true;
     }
     bool same(quint64 at, const char* text) const {
@@ -122,9 +120,7 @@ bool Fits(quint64 offset, quint64 length, quint64 limit) {
     return offset <= limit && length <= limit - offset;
 }
 
-bool PowerOfTwo(quint64 v) {
-    return v != 0 && (v & (v - 1)) == 0;
-}
+bool PowerOfTwo(quint64 v) { return v != 0 && (v & (v - 1)) == 0; }
 
 struct Chunk {
     bool listing = false;         // a listing chunk (PMGL) or an index chunk (PMGI)
@@ -347,8 +343,7 @@ std::optional<std::vector<ChmEntry>> CheckChmStructure(const QByteArray& bytes) 
 QByteArray EncodeHelpObjects(const std::vector<std::pair<QByteArray, QByteArray>>& objects) {
     QByteArray out = StreamMagic;
     auto number = [&out](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     for (const auto& [name, data] : objects) {
         out.append('E');
@@ -570,9 +565,7 @@ std::optional<QByteArray> ChmFile::object(const QString& path) const {
     return *it;
 }
 
-bool ChmFile::contains(const QString& path) const {
-    return objects_.contains(path.toUtf8().toLower());
-}
+bool ChmFile::contains(const QString& path) const { return objects_.contains(path.toUtf8().toLower()); }
 
 void ChmFile::readSystemRecord() {
     const auto system = object(QStringLiteral("/#SYSTEM"));

@@ -1,11 +1,10 @@
 #include "preferences/helpinfo.h"
 
-#include "casting/windows.h"
-#include "preferences/preferenceshost.h"
 #include "casting/uiseams.h"
 #include "casting/version.h"
 #include "casting/windows.h"
 #include "catalogue/cast.h"
+#include "preferences/preferenceshost.h"
 #include "preferences/weblinks.h"
 
 #include <QCloseEvent>
@@ -110,9 +109,7 @@ HelpInfo::HelpInfo(PreferencesHost& host)
 
 HelpInfo::~HelpInfo() = default;
 
-void HelpInfo::SetRandom(std::unique_ptr<RandomSource> random) {
-    random_ = std::move(random);
-}
+void HelpInfo::SetRandom(std::unique_ptr<RandomSource> random) { random_ = std::move(random); }
 
 void HelpInfo::Form_Load() {
     host_.SetWindowShown(false);
@@ -179,8 +176,7 @@ void HelpInfo::Timer1_Timer() {
 }
 
 void HelpInfo::Image3_MouseMove() {
-    for (LabelControl* link : {Label7, Label10, Label11})
-        link->setForeColor(LinkColor);
+    for (LabelControl* link : {Label7, Label10, Label11}) link->setForeColor(LinkColor);
 }
 
 void HelpInfo::Link_MouseMove(LabelControl* hovered) {

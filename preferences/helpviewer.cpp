@@ -174,13 +174,9 @@ void HelpViewer::showDefaultTopic() {
     showPage(ChmUrl(chm_->defaultTopic()));
 }
 
-void HelpViewer::showPage(const QUrl& url) {
-    browser_->setSource(url);
-}
+void HelpViewer::showPage(const QUrl& url) { browser_->setSource(url); }
 
-QString HelpViewer::currentPage() const {
-    return browser_->source().path();
-}
+QString HelpViewer::currentPage() const { return browser_->source().path(); }
 
 void HelpViewer::markContents(const QUrl& url) {
     const QString page = url.path();
@@ -239,12 +235,8 @@ bool ShowHelpFileAt(const QString& path) {
     return true;
 }
 
-void ShowHelpFile() {
-    ShowHelpFileAt(HelpFilePath());
-}
+void ShowHelpFile() { ShowHelpFileAt(HelpFilePath()); }
 
-HelpViewer* OpenHelpViewer() {
-    return g_viewer.data();
-}
+HelpViewer* OpenHelpViewer() { return g_viewer.data(); }
 
 } // namespace tessivar

@@ -1,10 +1,10 @@
 #include "preferences/information.h"
 
 #include "casting/uiseams.h"
-#include "preferences/preferenceshost.h"
 #include "casting/windows.h"
 #include "catalogue/runetables.h"
 #include "catalogue/shared.h"
+#include "preferences/preferenceshost.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -66,8 +66,7 @@ Information::Information(PreferencesHost& host) : QDialog(host.DialogParent()), 
         pal.setColor(QPalette::Text, Qt::black);
         Combo1->setPalette(pal);
     }
-    for (const RuneListEntry& e : SortedRuneList())
-        Combo1->addItem(e.text, static_cast<int>(e.state));
+    for (const RuneListEntry& e : SortedRuneList()) Combo1->addItem(e.text, static_cast<int>(e.state));
     Combo1->setMaxVisibleItems(14);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("Select a Rune"));
@@ -125,9 +124,7 @@ void Information::Combo1_Change(const QString& text) {
         if (QLineEdit* edit = Combo1->lineEdit()) edit->selectAll();
 }
 
-void Information::Command1_Click() {
-    close();
-}
+void Information::Command1_Click() { close(); }
 
 void Information::done(int result) {
     Form_Unload();

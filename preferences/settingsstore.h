@@ -20,9 +20,9 @@ public:
     static inline const QString KeyWindowTop = QStringLiteral("Window Top");
 
     // The eight keys, in the order the main window's load reads them.
-    static inline const QStringList AllKeys = {KeyDefaultSpread, KeyDefaultSaveDirectory, KeyWindowState,
-                                               KeyWindowWidth,   KeyWindowHeight,         KeyWindowLeft,
-                                               KeyWindowTop,     KeyRuneStyle};
+    static inline const QStringList AllKeys = {
+        KeyDefaultSpread, KeyDefaultSaveDirectory, KeyWindowState, KeyWindowWidth,
+        KeyWindowHeight,  KeyWindowLeft,           KeyWindowTop,   KeyRuneStyle};
 
     // The stored string, or the default when the key is absent.
     static QString Read(const QString& key, const QString& defaultValue);

@@ -1,13 +1,12 @@
 #include "preferences/settingswindow.h"
 
-#include "casting/uiseams.h"
-#include "casting/windowplacement.h"
-#include "preferences/preferenceshost.h"
 #include "casting/spreadpositions.h"
 #include "casting/uiseams.h"
+#include "casting/windowplacement.h"
 #include "casting/windows.h"
 #include "catalogue/picturestyles.h"
 #include "catalogue/shared.h"
+#include "preferences/preferenceshost.h"
 #include "preferences/settingsstore.h"
 
 #include <QApplication>
@@ -345,8 +344,7 @@ Settings::Settings(PreferencesHost& host) : QDialog(host.DialogParent()), host_(
     Command3 = button("Command3", QStringLiteral("Apply"), {2370, 3930, 945, 360});
     Command4 = button("Command4", QStringLiteral("Restore Defaults"), {4905, 3930, 1425, 360});
     Command1->setDefault(true);
-    for (QPushButton* b : {Command2, Command3, Command4})
-        b->setAutoDefault(false);
+    for (QPushButton* b : {Command2, Command3, Command4}) b->setAutoDefault(false);
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
@@ -374,8 +372,7 @@ void Settings::PlacePages() {
     QPoint origin = page->mapTo(SSTab1, QPoint(0, 0));
     if (!SSTab1->testAttribute(Qt::WA_WState_Visible) && origin.y() == 0)
         origin = QPoint(2, SSTab1->tabBar()->sizeHint().height() + 2);
-    for (const auto& [w, r] : pagePlaces_)
-        w->setGeometry(r.toPixels().translated(-origin));
+    for (const auto& [w, r] : pagePlaces_) w->setGeometry(r.toPixels().translated(-origin));
 }
 
 void Settings::showEvent(QShowEvent* e) {
@@ -383,9 +380,7 @@ void Settings::showEvent(QShowEvent* e) {
     PlacePages();
 }
 
-QString Settings::Drive() const {
-    return Drive1->currentData().toString();
-}
+QString Settings::Drive() const { return Drive1->currentData().toString(); }
 
 void Settings::SetDrive(const QString& root) {
     int i = Drive1->findData(root);
@@ -396,12 +391,8 @@ void Settings::SetDrive(const QString& root) {
     Drive1->setCurrentIndex(i);
 }
 
-QString Settings::Label3Text() const {
-    return ToStoredText(Label3->text());
-}
-QString Settings::Label1Text() const {
-    return ToStoredText(Label1->text());
-}
+QString Settings::Label3Text() const { return ToStoredText(Label3->text()); }
+QString Settings::Label1Text() const { return ToStoredText(Label1->text()); }
 
 int Settings::MarkedSample() const {
     for (int k = 0; k < StyleCount; ++k)
@@ -409,13 +400,10 @@ int Settings::MarkedSample() const {
     return -1;
 }
 
-void Settings::SetHint(const QString& text) {
-    Label3->setText(ToDisplayText(text));
-}
+void Settings::SetHint(const QString& text) { Label3->setText(ToDisplayText(text)); }
 
 void Settings::MarkSample(int k) {
-    for (int i = 0; i < StyleCount; ++i)
-        Image3[static_cast<std::size_t>(i)]->setBorder(i == k);
+    for (int i = 0; i < StyleCount; ++i) Image3[static_cast<std::size_t>(i)]->setBorder(i == k);
 }
 
 void Settings::Form_Load() {
@@ -439,9 +427,7 @@ void Settings::Form_Load() {
     loading_ = false;
 }
 
-void Settings::Combo1_Click() {
-    Command3->setEnabled(true);
-}
+void Settings::Combo1_Click() { Command3->setEnabled(true); }
 
 void Settings::Drive1_Change() {
     const QString drive = Drive();
@@ -537,9 +523,7 @@ void Settings::Command1_Click() {
     accept();
 }
 
-void Settings::Command2_Click() {
-    reject();
-}
+void Settings::Command2_Click() { reject(); }
 
 void Settings::reject() {
     StyleIndex = SettingsStore::ReadStyleIndex();

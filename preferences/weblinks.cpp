@@ -42,9 +42,7 @@ BrowserLauncher& Launcher() {
     return launcher;
 }
 
-void ResetLauncher() {
-    Launcher() = RealLauncher();
-}
+void ResetLauncher() { Launcher() = RealLauncher(); }
 
 WebLinkResult OpenWebLink(const QString& address) {
     // A folder of our own inside the temporary folder, so that no other user's file of the

@@ -1,9 +1,9 @@
 #include "records/printsummary.h"
 
-#include "records/recordshost.h"
-#include "records/spreadrecords.h"
 #include "casting/uiseams.h"
 #include "records/prnspread.h"
+#include "records/recordshost.h"
+#include "records/spreadrecords.h"
 
 #include <QFile>
 #include <QPainter>
@@ -34,8 +34,7 @@ QString PrintSummary::InstructionText() {
     QFile f(QStringLiteral(":/help/printsummary.txt"));
     if (!f.open(QIODevice::ReadOnly)) return QString();
     QString text = QString::fromUtf8(f.readAll());
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
     return text;
 }
 
@@ -107,8 +106,7 @@ void PrintSummary::PaintSummaryBackground(QPainter& painter) {
     const QPixmap picture = host_.PanelBackground();
     if (picture.isNull()) return;
     // One row of the reading panel's picture, unscaled, 4200 twips apart.
-    for (int x = 0; x < OuterWidth; x += 4200)
-        painter.drawPixmap(TwipsToPixels(x), 0, picture);
+    for (int x = 0; x < OuterWidth; x += 4200) painter.drawPixmap(TwipsToPixels(x), 0, picture);
 }
 
 void PrintSummary::Text1_TextChanged() {
@@ -151,12 +149,8 @@ void PrintSummary::Command2_Click() {
     done(2);
 }
 
-void PrintSummary::Command3_Click() {
-    QDialog::reject();
-}
+void PrintSummary::Command3_Click() { QDialog::reject(); }
 
-void PrintSummary::reject() {
-    Command3_Click();
-}
+void PrintSummary::reject() { Command3_Click(); }
 
 } // namespace tessivar

@@ -98,13 +98,9 @@ PrnSpread& PrnSpreadWindow() {
     return *w;
 }
 
-bool PrnSpreadLoaded() {
-    return PageWindow() != nullptr;
-}
+bool PrnSpreadLoaded() { return PageWindow() != nullptr; }
 
-void UnloadPrnSpread() {
-    PageWindow().reset();
-}
+void UnloadPrnSpread() { PageWindow().reset(); }
 
 QRectF FitPageRect(const QRectF& printable) {
     const double scale =
@@ -149,9 +145,7 @@ PrinterFactory& PrinterSource() {
     return source;
 }
 
-void ResetPrinterSource() {
-    PrinterSource() = DefaultPrinter;
-}
+void ResetPrinterSource() { PrinterSource() = DefaultPrinter; }
 
 std::unique_ptr<QPrinter> DefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();

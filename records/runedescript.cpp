@@ -1,12 +1,12 @@
 #include "records/runedescript.h"
 
 #include "casting/controls.h"
-#include "records/recordshost.h"
-#include "records/spreadrecords.h"
 #include "casting/uiseams.h"
 #include "casting/windows.h"
 #include "catalogue/shared.h"
+#include "records/recordshost.h"
 #include "records/spreadfile.h"
+#include "records/spreadrecords.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,15 +137,15 @@ void RuneDescript::Command1_Click() {
         BuildSpreadDescription(txtRuneQuestion->text(), txtRuneDescription->text(), Seams().now());
     txtRuneDescription->setText(block);
 
-    const QString name = Seams().fileDialog(
-        this, records::SpreadFileDialog(QStringLiteral("Save Rune Spread"), host_.DefaultSaveDirectory(), true));
+    const QString name =
+        Seams().fileDialog(this, records::SpreadFileDialog(QStringLiteral("Save Rune Spread"),
+                                                           host_.DefaultSaveDirectory(), true));
 
     bool written = false;
     if (!name.isEmpty()) {
         SpreadFile file;
         file.spreadName = host_.State().caption;
-        for (int p = 0; p < 6; ++p)
-            file.runes[p] = host_.State().runes[p];
+        for (int p = 0; p < 6; ++p) file.runes[p] = host_.State().runes[p];
         file.description = block;
         const QString error = WriteSpreadFile(name, file);
         if (!error.isEmpty()) {

@@ -25,8 +25,7 @@ QString TimeFormatWithoutZone(const QString& format) {
             quoted = !quoted;
             out += c;
         } else if (!quoted && c == QLatin1Char('t')) {
-            while (!out.isEmpty() && out.back().isSpace())
-                out.chop(1);
+            while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
         } else {
             out += c;
         }
@@ -39,9 +38,7 @@ QString TooLargeToRead() {
         .arg(MaxSpreadFileSize / (1024 * 1024));
 }
 
-QString OrNoInformation(const QString& text) {
-    return text.isEmpty() ? NoInformationEntered : text;
-}
+QString OrNoInformation(const QString& text) { return text.isEmpty() ? NoInformationEntered : text; }
 
 // A quoted record cannot hold a double quote, so one that got into a text by any means
 // (typed, pasted, or a name from elsewhere) is written as an apostrophe.
@@ -62,8 +59,7 @@ public:
 
     // The next field's bytes; false when the file ends before a field begins.
     bool next(QByteArrayView& field) {
-        while (!atEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t'))
-            ++pos_;
+        while (!atEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
         if (atEnd()) return false;
         if (s_[pos_] == '"') {
             const qsizetype start = pos_ + 1;
@@ -73,12 +69,10 @@ public:
             pos_ = end;
             if (!atEnd()) ++pos_;
             // Whatever stands between the closing quote and the delimiter is dropped.
-            while (!atEnd() && !isDelimiter(s_[pos_]))
-                ++pos_;
+            while (!atEnd() && !isDelimiter(s_[pos_])) ++pos_;
         } else {
             const qsizetype start = pos_;
-            while (!atEnd() && !isDelimiter(s_[pos_]))
-                ++pos_;
+            while (!atEnd() && !isDelimiter(s_[pos_])) ++pos_;
             field = s_.sliced(start, pos_ - start);
         }
         skipDelimiter();
@@ -176,8 +170,7 @@ QString BuildSpreadDescription(const QString& question, const QString& descripti
 
 QByteArray SpreadFileBytes(const SpreadFile& file) {
     QString text = Quoted(file.spreadName) + CrLf;
-    for (RuneState r : file.runes)
-        text += QString::number(r) + CrLf;
+    for (RuneState r : file.runes) text += QString::number(r) + CrLf;
     text += Quoted(file.description) + CrLf;
     return text.toUtf8();
 }

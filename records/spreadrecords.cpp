@@ -68,8 +68,9 @@ void LoadSpread(RecordsHost& host) {
     host.SetDetailsItems(false);
     state.savedDescription.clear();
 
-    const QString name = Seams().fileDialog(
-        host.DialogParent(), SpreadFileDialog(QStringLiteral("Choose Rune Spread"), host.DefaultSaveDirectory(), false));
+    const QString name =
+        Seams().fileDialog(host.DialogParent(), SpreadFileDialog(QStringLiteral("Choose Rune Spread"),
+                                                                 host.DefaultSaveDirectory(), false));
 
     if (!name.isEmpty()) {
         // A failed read changes nothing: no value of a partly read file is kept.

@@ -9,10 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -49,7 +49,7 @@ struct MainWindowFixture {
     QStringList messages;
     QStringList fileAnswers; // consumed in order by the file dialog; empty means cancel
     QList<FileDialogRequest> fileRequests;
-    QList<QMenu*> popups;    // popups opened (not shown)
+    QList<QMenu*> popups; // popups opened (not shown)
 
     RuneMain& make() {
         ResetSharedState();

@@ -43,8 +43,9 @@ private slots:
         startProgram();
 
         // Keys the program answers, and keys that close whatever opened (Esc, Return).
-        const QStringList keys = {"1", "2", "3", "4", "5", "6", "0", "i", "m", "d", "h", "slash", "space",
-                                  "Escape", "Escape", "Return", "Tab", "Down", "Up", "KP_3", "F1", "Right"};
+        const QStringList keys = {"1",   "2",    "3",  "4",     "5",     "6",      "0",      "i",
+                                  "m",   "d",    "h",  "slash", "space", "Escape", "Escape", "Return",
+                                  "Tab", "Down", "Up", "KP_3",  "F1",    "Right"};
         QElapsedTimer clock;
         clock.start();
         int actions = 0, restarts = 0;
@@ -54,7 +55,8 @@ private slots:
             for (int i = 0; i < 25; ++i, ++actions) {
                 const int kind = random.bounded(10);
                 if (kind < 4) {
-                    batch << "mousemove" << QString::number(random.bounded(1280)) << QString::number(random.bounded(1000));
+                    batch << "mousemove" << QString::number(random.bounded(1280))
+                          << QString::number(random.bounded(1000));
                 } else if (kind < 6) {
                     batch << "click" << (random.bounded(3) == 0 ? "3" : "1");
                 } else {
@@ -66,8 +68,10 @@ private slots:
                 program.waitForFinished(5000);
                 log += QString::fromUtf8(program.readAll());
                 // Exit from a menu ends the program normally; anything else is a fault.
-                QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                         qPrintable(QStringLiteral("the program failed (seed %1):\n%2").arg(seed).arg(log.right(4000))));
+                QVERIFY2(
+                    program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                    qPrintable(
+                        QStringLiteral("the program failed (seed %1):\n%2").arg(seed).arg(log.right(4000))));
                 ++restarts;
                 startProgram();
             }
@@ -76,9 +80,10 @@ private slots:
         if (!program.waitForFinished(10000)) program.kill();
         program.waitForFinished(5000);
         log += QString::fromUtf8(program.readAll());
-        QVERIFY2(!log.contains("ERROR: AddressSanitizer") && !log.contains("ERROR: LeakSanitizer") &&
-                     !log.contains("runtime error:"),
-                 qPrintable(QStringLiteral("sanitizer report (seed %1):\n%2").arg(seed).arg(log.right(4000))));
+        QVERIFY2(
+            !log.contains("ERROR: AddressSanitizer") && !log.contains("ERROR: LeakSanitizer") &&
+                !log.contains("runtime error:"),
+            qPrintable(QStringLiteral("sanitizer report (seed %1):\n%2").arg(seed).arg(log.right(4000))));
         qInfo("%d actions, %d restarts after Exit", actions, restarts);
     }
 };

@@ -68,6 +68,7 @@ private slots:
         QTRY_VERIFY(!guard);
     }
 
+    // clang-format off
     void starTicks_data() {
         QTest::addColumn<double>("r");
         QTest::addColumn<int>("y");
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("highest draws") << 0.9999999 << StarBandHeight << 255;
         QTest::newRow("middle") << 0.5 << 946 << 128;
     }
+    // clang-format on
     void starTicks() {
         QFETCH(double, r);
         QFETCH(int, y);
@@ -156,11 +158,9 @@ private slots:
     void linkColours() {
         HelpInfo* about = openAbout();
         const QList<LabelControl*> links{about->Label7, about->Label10, about->Label11};
-        for (auto* l : links)
-            QCOMPARE(l->foreColor(), LinkColor);
+        for (auto* l : links) QCOMPARE(l->foreColor(), LinkColor);
         auto onlyRed = [&](LabelControl* red) {
-            for (auto* l : links)
-                QCOMPARE(l->foreColor(), l == red ? LinkHoverColor : LinkColor);
+            for (auto* l : links) QCOMPARE(l->foreColor(), l == red ? LinkHoverColor : LinkColor);
         };
         MoveOver(about->Label10);
         onlyRed(about->Label10);
@@ -175,6 +175,7 @@ private slots:
         onlyRed(nullptr);
     }
 
+    // clang-format off
     void webLinks_data() {
         QTest::addColumn<QString>("browser");
         QTest::addColumn<bool>("starts");
@@ -184,6 +185,7 @@ private slots:
             << "firefox.desktop" << false << QStringList{"Web Page not Opened"};
         QTest::newRow("opened") << "firefox.desktop" << true << QStringList{};
     }
+    // clang-format on
     void webLinks() {
         QFETCH(QString, browser);
         QFETCH(bool, starts);

@@ -1,9 +1,9 @@
 // Whatever a file, a folder or the settings store throws at the program, it starts on its
 // rules and defaults, and a load or a save either works or says why, losing nothing.
-#include "test_helpers.h"
 #include "mainwindow_fixture.h"
 #include "preferences/settingsstore.h"
 #include "records/spreadfile.h"
+#include "test_helpers.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -35,7 +35,8 @@ class TinyDisk {
 public:
     bool mount(int kilobytes) {
         if (geteuid() != 0 || !dir_.isValid()) return false;
-        mounted_ = Run("mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kilobytes), "tmpfs", dir_.path()});
+        mounted_ = Run(
+            "mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kilobytes), "tmpfs", dir_.path()});
         return mounted_;
     }
     bool makeReadOnly() { return Run("mount", {"-o", "remount,ro", dir_.path()}); }
@@ -89,6 +90,7 @@ class TestBadInput : public QObject {
 private slots:
     void init() { f.make(); }
 
+    // clang-format off
     void garbageInTheSettingsStore_data() {
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
@@ -100,6 +102,7 @@ private slots:
         QTest::newRow("huge numbers") << "1e12" << "99999999999" << "1e300" << "2" << 9420.0 << -1.0;
         QTest::newRow("negative") << "-5" << "-1e9" << "-1e9" << "0" << 9420.0 << 360.0;
     }
+    // clang-format on
     void garbageInTheSettingsStore() {
         QFETCH(QString, width);
         QFETCH(QString, height);
@@ -132,6 +135,7 @@ private slots:
         SettingsStore::DeleteSection();
     }
 
+    // clang-format off
     void loads_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("several megabytes of noise") << "big";
@@ -141,6 +145,7 @@ private slots:
         QTest::newRow("missing") << "missing";
         QTest::newRow("unreadable") << "unreadable";
     }
+    // clang-format on
     void loads() {
         QFETCH(QString, kind);
         QString path = dir.filePath(kind + ".spd");
@@ -163,11 +168,13 @@ private slots:
 
     // The largest file the program writes loads; one byte more is refused like any file that
     // cannot be read, and the spread on show stays.
+    // clang-format off
     void sizeBound_data() {
         QTest::addColumn<qsizetype>("size");
         QTest::newRow("at the bound") << MaxSpreadFileSize;
         QTest::newRow("one byte over") << MaxSpreadFileSize + 1;
     }
+    // clang-format on
     void sizeBound() {
         QFETCH(qsizetype, size);
         SpreadFile file = Reading(QString());

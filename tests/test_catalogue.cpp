@@ -13,6 +13,7 @@ private slots:
     void initTestCase() { LoadRuneTables(); }
     void init() { ResetSharedState(); }
 
+    // clang-format off
     void flip_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("flipped");
@@ -25,6 +26,7 @@ private slots:
         for (int s : {1, 7, 8, 12, 18, 21, 22, 23, 24, -1, 41, 32767})
             QTest::addRow("same %d", s) << s << s;
     }
+    // clang-format on
     void flip() {
         QFETCH(int, state);
         QFETCH(int, flipped);
@@ -44,6 +46,7 @@ private slots:
         }
     }
 
+    // clang-format off
     void tables_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("name");
@@ -66,6 +69,7 @@ private slots:
                                         << QString::fromLatin1(keywords[reversible[k]]) + " (Reversed)"
                                         << lengths[25 + k];
     }
+    // clang-format on
     void tables() {
         QFETCH(int, state);
         QFETCH(QString, name);
@@ -81,7 +85,8 @@ private slots:
         for (int s = 0; s < RuneStateCount; ++s) {
             const QString& t = RuneInterpretations[s];
             total += t.size();
-            for (QChar c : t) QVERIFY2(c.unicode() >= 32 && c.unicode() <= 126, qPrintable(QString::number(s)));
+            for (QChar c : t)
+                QVERIFY2(c.unicode() >= 32 && c.unicode() <= 126, qPrintable(QString::number(s)));
             QVERIFY(!t.contains(QLatin1Char('"')));
             QVERIFY(!t.startsWith(QLatin1Char(' ')));
             QVERIFY(!t.endsWith(QLatin1Char(' ')));

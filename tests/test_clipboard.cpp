@@ -12,8 +12,7 @@ using Runes = std::array<RuneState, RuneStateCount>;
 Runes RunesOf(std::initializer_list<int> values) {
     Runes r{};
     int p = 0;
-    for (int v : values)
-        r[p++] = static_cast<RuneState>(v);
+    for (int v : values) r[p++] = static_cast<RuneState>(v);
     return r;
 }
 
@@ -41,6 +40,7 @@ private slots:
 
     // A reversed rune keeps its name unmarked; its keyword carries the mark. The answer of
     // "Yes or No" is not part of the text.
+    // clang-format off
     void singleRuneSpreads_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("state");
@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("Yes or No reversed") << "Yes or No" << 36 << "     Berkana -  Growth (Reversed)";
         QTest::newRow("Yes or No non-reversible") << "Yes or No" << 1 << "     Gebo -  Partnership";
     }
+    // clang-format on
     void singleRuneSpreads() {
         QFETCH(QString, caption);
         QFETCH(int, state);
@@ -58,6 +59,7 @@ private slots:
                            RuneInterpretations[state] + QStringLiteral("\r\n\r\n\r\n"));
     }
 
+    // clang-format off
     void multiPositionSpreads_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("positions");
@@ -73,6 +75,7 @@ private slots:
             << "Rectification Spread"
             << QStringList{"Overview", "Thoughts", "Correction", "Expectations", "Knowledge"};
     }
+    // clang-format on
     void multiPositionSpreads() {
         QFETCH(QString, caption);
         QFETCH(QStringList, positions);
@@ -96,6 +99,7 @@ private slots:
                  QStringLiteral("Odins Rune\r\n\r\n"));
     }
 
+    // clang-format off
     void captionsThatNameNoSpread_data() {
         QTest::addColumn<QString>("caption");
         QTest::newRow("initial") << "Tessivar";
@@ -104,6 +108,7 @@ private slots:
         QTest::newRow("trailing blank") << "Runic Cross ";
         QTest::newRow("loaded name") << "My own spread";
     }
+    // clang-format on
     void captionsThatNameNoSpread() {
         QFETCH(QString, caption);
         QVERIFY(SpreadClipboardText(caption, RunesOf({12, 1, 2})).isEmpty());

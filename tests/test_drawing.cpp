@@ -34,7 +34,8 @@ QByteArray Bytes(const QString& path) {
 QImage Ground(QSize size) {
     QImage ground(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) ground.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
+        for (int x = 0; x < size.width(); ++x)
+            ground.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
     return ground;
 }
 
@@ -68,21 +69,29 @@ private slots:
         LoadRuneTables();
     }
 
+    // clang-format off
     void gifReadsAsQtReadsIt_data() {
         QTest::addColumn<int>("style");
         for (int k = 0; k < StyleCount; ++k) QTest::newRow(StyleNames[k].name) << k;
     }
+    // clang-format on
     void gifReadsAsQtReadsIt() {
         QFETCH(int, style);
+        StyleIndex = static_cast<std::int16_t>(style);
+        LoadPictureStyle();
         for (int s = 0; s < RuneStateCount; ++s) {
             const QString path = StylePicturePath(style, s);
+            const QImage qt = Premultiplied(QImage(path));
             const QImage ours = DecodeGifPicture(QByteArrayView(Bytes(path)));
             QCOMPARE(ours.format(), QImage::Format_Indexed8);
-            QVERIFY2(Premultiplied(ours) == Premultiplied(QImage(path)), qPrintable(path));
+            QVERIFY2(Premultiplied(ours) == qt, qPrintable(path));
+            // And as the style hands it out, read when first asked for.
+            QVERIFY2(Premultiplied(Image1[s].toImage()) == qt, qPrintable(path));
         }
     }
 
     // What giflib cannot read is a null picture, never a crash or a read past the bytes.
+    // clang-format off
     void damagedGifIsNoPicture_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray good = Bytes(StylePicturePath(0, 3));
@@ -95,6 +104,7 @@ private slots:
         noMap[10] = char(noMap[10] & 0x7F); // no global colour table, and no local one
         QTest::newRow("no colours") << noMap;
     }
+    // clang-format on
     void damagedGifIsNoPicture() {
         QFETCH(QByteArray, bytes);
         const QImage image = DecodeGifPicture(QByteArrayView(bytes));
@@ -108,12 +118,14 @@ private slots:
         if (!image.isNull()) QCOMPARE(image.size(), QSize(120, 160));
     }
 
+    // clang-format off
     void stretchedPictureScaledOnce_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("a spread's stone") << QSize(119, 152);
         QTest::newRow("the reading panel's") << QSize(53, 70);
         QTest::newRow("larger than the picture") << QSize(150, 200);
     }
+    // clang-format on
     void stretchedPictureScaledOnce() {
         QFETCH(QSize, size);
         StyleIndex = 2;
@@ -150,6 +162,7 @@ private slots:
         QCOMPARE(banded, whole);
     }
 
+    // clang-format off
     void glowLaidOutOnce_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
@@ -161,6 +174,7 @@ private slots:
         QTest::newRow("right") << "Yes" << int(Qt::AlignRight | top) << 90;
         QTest::newRow("one line, middle") << "No" << int(Qt::AlignCenter) << 90;
     }
+    // clang-format on
     void glowLaidOutOnce() {
         QFETCH(QString, text);
         QFETCH(int, flags);
@@ -241,18 +255,21 @@ private slots:
     // Dropping the pages of the built-in files loses nothing: they read back the same.
     void builtInFilesReadBackAfterRelease() {
         const QResource splash(QStringLiteral(":/pictures/splash.png"));
-        const QByteArray before = QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256);
+        const QByteArray before =
+            QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256);
         ReleaseBuiltInFiles();
         ReleaseResourcePages(splash.uncompressedData());
         QCOMPARE(QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256), before);
         QVERIFY(!ReadResourcePicture(QStringLiteral(":/pictures/splash.png")).isNull());
     }
 
+    // clang-format off
     void textLaidOutWhenFirstShown_data() {
         QTest::addColumn<bool>("readOnly");
         QTest::newRow("read-only") << true;
         QTest::newRow("editable") << false;
     }
+    // clang-format on
     void textLaidOutWhenFirstShown() {
         QFETCH(bool, readOnly);
         QWidget parent;

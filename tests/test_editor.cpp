@@ -1,8 +1,8 @@
 // The spread editor driven as a user would, with the main window it composes on.
-#include "test_helpers.h"
 #include "catalogue/cast.h"
 #include "editor/spreadeditor.h"
 #include "mainwindow_fixture.h"
+#include "test_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,6 +89,7 @@ private slots:
     }
 
     // The rune list both windows offer, entry by entry: text, place and item data.
+    // clang-format off
     void runeListFromTheCatalogue_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
@@ -135,6 +136,7 @@ private slots:
         QTest::newRow("39") << 39 << "Wunjo" << 11;
         QTest::newRow("40") << 40 << "Wunjo (Reversed)" << 33;
     }
+    // clang-format on
     void runeListFromTheCatalogue() {
         QFETCH(int, index);
         QFETCH(QString, text);
@@ -180,8 +182,7 @@ private slots:
             QVERIFY(!m->Item("mnuSpread")->isEnabled());
             QVERIFY(!RuneMain::Shown(m->Item("mnuPositions")));
             QVERIFY(ShownSpreadControls(*m).isEmpty());
-            for (int p = 0; p < 6; ++p)
-                QCOMPARE(m->State().runes[p], RuneState(0));
+            for (int p = 0; p < 6; ++p) QCOMPARE(m->State().runes[p], RuneState(0));
             ed.Command2_Click();
         });
         QVERIFY(closed);
@@ -213,6 +214,7 @@ private slots:
         });
     }
 
+    // clang-format off
     void digitKeys_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("key");
@@ -233,6 +235,7 @@ private slots:
         QTest::newRow("7 on Runic Cross") << 3 << int(Qt::Key_7) << none << -1;
         QTest::newRow("letter on Runic Cross") << 3 << int(Qt::Key_A) << none << -1;
     }
+    // clang-format on
     void digitKeys() {
         QFETCH(int, tab);
         QFETCH(int, key);
@@ -255,6 +258,7 @@ private slots:
         });
     }
 
+    // clang-format off
     void pickTakesTheItemData_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("state");
@@ -264,6 +268,7 @@ private slots:
         QTest::newRow("Ansuz, index equals state") << "Ansuz" << 2;
         QTest::newRow("Wunjo (Reversed)") << "Wunjo (Reversed)" << 33;
     }
+    // clang-format on
     void pickTakesTheItemData() {
         QFETCH(QString, entry);
         QFETCH(int, state);
@@ -282,6 +287,7 @@ private slots:
     }
 
     // With no entry selected, the first key in the list starts before the first entry.
+    // clang-format off
     void firstKeyWithNothingSelected_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("entry");
@@ -290,6 +296,7 @@ private slots:
         QTest::newRow("first letter A") << int(Qt::Key_A) << "Algiz";
         QTest::newRow("first letter F") << int(Qt::Key_F) << "Fehu";
     }
+    // clang-format on
     void firstKeyWithNothingSelected() {
         QFETCH(int, key);
         QFETCH(QString, entry);
@@ -308,6 +315,7 @@ private slots:
             true);
     }
 
+    // clang-format off
     void contrastRatios_data() {
         QTest::addColumn<QColor>("text");
         QTest::addColumn<QColor>("background");
@@ -318,6 +326,7 @@ private slots:
         QTest::newRow("black on red") << Colors::Black << Colors::Red << 5.25;
         QTest::newRow("white on red") << Colors::White << Colors::Red << 4.0;
     }
+    // clang-format on
     void contrastRatios() {
         QFETCH(QColor, text);
         QFETCH(QColor, background);
@@ -328,6 +337,7 @@ private slots:
 
     // A picked name stands out from every box colour, selected or not: somewhere inside the
     // border its painted letters reach a contrast of 4.5 to the box.
+    // clang-format off
     void boxNamesAreLegible_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("selected");
@@ -337,6 +347,7 @@ private slots:
             QTest::newRow(qPrintable(name + " selected")) << t << true;
         }
     }
+    // clang-format on
     void boxNamesAreLegible() {
         QFETCH(int, tab);
         QFETCH(bool, selected);
@@ -501,8 +512,7 @@ private slots:
             QCOMPARE(f.messages, QStringList{IncompleteSpreadMessage});
             QCOMPARE(ed.Box(0, 0)->backColor(), Colors::Red);
             QVERIFY(!RuneMain::Shown(m->Item("mnuSavedDetails")));
-            for (int k : {0, 1, 2, 4, 5})
-                Choose(ed, 3, k, "Raido");
+            for (int k : {0, 1, 2, 4, 5}) Choose(ed, 3, k, "Raido");
             ed.Command1_Click();
             QCOMPARE(f.messages.size(), 2);
             QCOMPARE(SelectedBoxes(ed, 3), QList<int>{3});
@@ -531,8 +541,7 @@ private slots:
         std::copy_n(m->State().runes.begin(), 6, cast.begin());
         Edit([&](SpreadEditor& ed) {
             // Picks on the Runic Cross tab change the very images the cast showed.
-            for (int k = 0; k < 6; ++k)
-                Choose(ed, 3, k, cast[k] == 8 ? "Gebo" : "Eihwaz");
+            for (int k = 0; k < 6; ++k) Choose(ed, 3, k, cast[k] == 8 ? "Gebo" : "Eihwaz");
             Choose(ed, 1, 0, "Sowelu");
             QTest::mouseClick(ed.Command2, Qt::LeftButton);
         });
@@ -587,6 +596,7 @@ private slots:
         QVERIFY(EditedSpreads[4][0].isEmpty());
     }
 
+    // clang-format off
     void hoverHints_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("hint");
@@ -598,6 +608,7 @@ private slots:
         QTest::newRow("Reset") << "Command3" << EditorHints::Reset;
         QTest::newRow("Remember") << "Check1" << EditorHints::Remember;
     }
+    // clang-format on
     void hoverHints() {
         QFETCH(QString, control);
         QFETCH(QString, hint);

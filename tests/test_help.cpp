@@ -18,9 +18,7 @@ namespace {
 const QString SourceFolder = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
 
 // The help file of the source tree, beside this test's folder.
-QString SourceHelpFile() {
-    return QDir(SourceFolder).filePath(QStringLiteral("../data/Tessivar.chm"));
-}
+QString SourceHelpFile() { return QDir(SourceFolder).filePath(QStringLiteral("../data/Tessivar.chm")); }
 
 // Damaged help files that once brought the program down, kept with the fuzzer's seeds.
 QStringList DamagedHelpFiles() {
@@ -164,11 +162,13 @@ private slots:
         QVERIFY(fx.messages.isEmpty());
     }
 
+    // clang-format off
     void missingOrBrokenFileShowsNothing_data() {
         QTest::addColumn<bool>("exists");
         QTest::newRow("missing") << false;
         QTest::newRow("not a help file") << true;
     }
+    // clang-format on
     void missingOrBrokenFileShowsNothing() {
         QFETCH(bool, exists);
         MainWindowFixture fx;
@@ -196,12 +196,14 @@ private slots:
 
     // A damaged file is read as no file at all: nothing to show, no window, no message, and
     // the program goes on.
+    // clang-format off
     void damagedFileShowsNothing_data() {
         QTest::addColumn<QString>("path");
         QVERIFY(!DamagedHelpFiles().isEmpty());
         for (const QString& path : DamagedHelpFiles())
             QTest::newRow(qPrintable(QFileInfo(path).completeBaseName())) << path;
     }
+    // clang-format on
     void damagedFileShowsNothing() {
         QFETCH(QString, path);
         ChmFile chm(path);
@@ -219,6 +221,7 @@ private slots:
     }
 
     // What the reading process hands back is taken whole or not at all.
+    // clang-format off
     void garbledStreamIsNoHelp_data() {
         QTest::addColumn<QByteArray>("stream");
         const QByteArray good = EncodeHelpObjects({{"/index.htm", "<html>"}, {"/styles.css", "p {}"}});
@@ -232,6 +235,7 @@ private slots:
         QTest::newRow("page too large") << QByteArray("TSVHELP1E\x0a\0\0\0/index.htm\xff\xff\xff\x7f", 27);
         QTest::newRow("other magic") << QByteArray(good).replace("TSVHELP1", "TSVHELP2");
     }
+    // clang-format on
     void garbledStreamIsNoHelp() {
         QFETCH(QByteArray, stream);
         QVERIFY(!DecodeHelpObjects(stream));
@@ -241,6 +245,7 @@ private slots:
     }
 
     // Esc and Ctrl+W close the viewer, whichever of its parts has the keyboard.
+    // clang-format off
     void closesFromTheKeyboard_data() {
         QTest::addColumn<bool>("onContents");
         QTest::addColumn<int>("key");
@@ -250,6 +255,7 @@ private slots:
         QTest::newRow("Esc on the contents") << true << int(Qt::Key_Escape) << int(Qt::NoModifier);
         QTest::newRow("Ctrl+W on the contents") << true << int(Qt::Key_W) << int(Qt::ControlModifier);
     }
+    // clang-format on
     void closesFromTheKeyboard() {
         QFETCH(bool, onContents);
         QFETCH(int, key);
@@ -269,6 +275,7 @@ private slots:
 
     // A link in a page that opens a topic marks that topic in the contents, not the book
     // that opens on the same page.
+    // clang-format off
     void linkMarksItsTopic_data() {
         QTest::addColumn<QString>("href");
         QTest::addColumn<QString>("topic");
@@ -281,6 +288,7 @@ private slots:
         QTest::newRow("a topic of its own") << "printing.htm"
                                             << "Printing a Spread";
     }
+    // clang-format on
     void linkMarksItsTopic() {
         QFETCH(QString, href);
         QFETCH(QString, topic);
@@ -297,6 +305,7 @@ private slots:
     }
 
     // Web pages go to the desktop's browser; a link of any other kind does nothing.
+    // clang-format off
     void onlyWebLinksLeave_data() {
         QTest::addColumn<QString>("href");
         QTest::addColumn<bool>("leaves");
@@ -310,6 +319,7 @@ private slots:
         QTest::newRow("data") << "data:text/html,hello" << false;
         QTest::newRow("smb") << "smb://server/share" << false;
     }
+    // clang-format on
     void onlyWebLinksLeave() {
         QFETCH(QString, href);
         QFETCH(bool, leaves);
@@ -324,8 +334,7 @@ private slots:
         page->setHtml(
             QStringLiteral("<p>Read <a href=\"%1\">this link</a> here.</p>").arg(href.toHtmlEscaped()));
         QVERIFY(ClickLink(page, href));
-        for (const QString& scheme : RecordedSchemes)
-            QDesktopServices::unsetUrlHandler(scheme);
+        for (const QString& scheme : RecordedSchemes) QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(desktop.opened.size(), leaves ? 1 : 0);
         if (leaves) QCOMPARE(desktop.opened.first(), QUrl(href));
         QVERIFY(page->toPlainText().contains(QStringLiteral("this link")));

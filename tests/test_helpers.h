@@ -28,8 +28,8 @@ inline QStringList ShownSpreadControls(RuneMain& main) {
     QStringList shown;
     for (auto* c : main.findChildren<QWidget*>()) {
         const QString n = c->objectName();
-        if ((n.startsWith(QLatin1String("img")) || n.startsWith(QLatin1String("lbl"))) && c->window() == &main &&
-            c->parentWidget() != main.Picture1 && RuneMain::Shown(c))
+        if ((n.startsWith(QLatin1String("img")) || n.startsWith(QLatin1String("lbl"))) &&
+            c->window() == &main && c->parentWidget() != main.Picture1 && RuneMain::Shown(c))
             shown << n;
     }
     shown.sort();

@@ -23,7 +23,8 @@ private slots:
         const QProcessEnvironment env = x11.environment(home.path());
         const QString name = QStringLiteral("Huge") + QString(17 * 1024 * 1024, QLatin1Char('x'));
         {
-            QSettings store(home.filePath(QStringLiteral("config/Tessivar/Tessivar 6.0.conf")), QSettings::IniFormat);
+            QSettings store(home.filePath(QStringLiteral("config/Tessivar/Tessivar 6.0.conf")),
+                            QSettings::IniFormat);
             store.setValue(QStringLiteral("Settings/Default Spread"), name);
             store.setValue(QStringLiteral("Settings/Window State"), QStringLiteral("0"));
             store.sync();

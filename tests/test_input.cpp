@@ -167,6 +167,7 @@ private slots:
 
     // The File popup opens over the bare window only, not over "Cast Runes" or the panel's
     // uncovered edge.
+    // clang-format off
     void rightClickOpensTheFilePopupOnlyOverTheWindow_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("opens");
@@ -175,6 +176,7 @@ private slots:
         QTest::newRow("panel's right edge") << "panel right" << false;
         QTest::newRow("panel's bottom edge") << "panel bottom" << false;
     }
+    // clang-format on
     void rightClickOpensTheFilePopupOnlyOverTheWindow() {
         QFETCH(QString, where);
         QFETCH(bool, opens);
@@ -195,7 +197,7 @@ private slots:
             target = w.Picture1;
             const QRect covered = w.imgReadBak->geometry();
             at = where.endsWith(QLatin1String("right")) ? QPoint(covered.right() + 2, covered.height() / 2)
-                                                         : QPoint(covered.width() / 2, covered.bottom() + 2);
+                                                        : QPoint(covered.width() / 2, covered.bottom() + 2);
             QVERIFY(w.Picture1->rect().contains(at));
             QCOMPARE(w.Picture1->childAt(at), nullptr);
         }

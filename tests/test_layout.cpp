@@ -15,8 +15,7 @@ private slots:
         auto check = [&p](const char* name, int left, int top, int width, int height) {
             const TwipsRect r = p.value(QString::fromLatin1(name));
             const TwipsRect want{left, top, width, height};
-            if (!(r == want))
-                qWarning("%s: %d,%d %dx%d", name, r.left, r.top, r.width, r.height);
+            if (!(r == want)) qWarning("%s: %d,%d %dx%d", name, r.left, r.top, r.width, r.height);
             return r == want;
         };
         QVERIFY(check("Picture1", 4800, 277, 4260, 5760));
@@ -56,6 +55,7 @@ private slots:
         }
     }
 
+    // clang-format off
     void sizes_data() {
         QTest::addColumn<int>("W");
         QTest::addColumn<int>("H");
@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("9420x19000") << 9420 << 19000 << QSize(1114, 1448) << QSize(1370, 1781) << QSize(1310, 1703)
                                     << QSize(2300, 2990);
     }
+    // clang-format on
     void sizes() {
         QFETCH(int, W);
         QFETCH(int, H);
@@ -98,6 +99,7 @@ private slots:
     }
 
     // The stored window on a desktop of two screens side by side, 1920 and 1280 pixels wide.
+    // clang-format off
     void storedPlacementOnTwoScreens_data() {
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("top");
@@ -113,6 +115,7 @@ private slots:
         QTest::newRow("wider than both") << 600.0 << 450.0 << 48015.0 << 600.0 << 450.0 << 9420.0;
         QTest::newRow("as wide as both") << 0.0 << 450.0 << 48000.0 << 0.0 << 450.0 << 48000.0;
     }
+    // clang-format on
     void storedPlacementOnTwoScreens() {
         QFETCH(double, left);
         QFETCH(double, top);

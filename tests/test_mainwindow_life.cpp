@@ -17,17 +17,11 @@ using tessivar::testing::MainWindowFixture;
 namespace {
 
 // A place in twips as the window reads it back: snapped to whole pixels.
-double Snap(double twips) {
-    return TwipsToPixels(twips) * double(TwipsPerPixel);
-}
+double Snap(double twips) { return TwipsToPixels(twips) * double(TwipsPerPixel); }
 
 // Centred on the screen in twips, without rounding.
-double CentredLeft(double width) {
-    return (RuneMain::ScreenWidth() - width) / 2;
-}
-double CentredTop(double height) {
-    return (RuneMain::ScreenHeight() - height) / 2;
-}
+double CentredLeft(double width) { return (RuneMain::ScreenWidth() - width) / 2; }
+double CentredTop(double height) { return (RuneMain::ScreenHeight() - height) / 2; }
 
 void Store(const QString& key, const QString& value) {
     if (!value.isNull()) SettingsStore::Write(key, value);
@@ -81,6 +75,7 @@ private slots:
         QVERIFY(f.messages.isEmpty());
     }
 
+    // clang-format off
     void loadCorrections_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("width");
@@ -172,6 +167,7 @@ private slots:
         QTest::newRow("partly on the screen") << "0" << "9420" << "7035" << "11000" << "8000" << false
                                               << 9420.0 << 7035.0 << 11000.0 << 8000.0;
     }
+    // clang-format on
 
     void loadCorrections() {
         QFETCH(QString, state);
@@ -211,7 +207,8 @@ private slots:
         const QString name = SpreadNames::RunicCross + QString(5'000'000, QLatin1Char(' '));
         w.SetCaption(name);
         QCOMPARE(w.Caption(), name);
-        QCOMPARE(w.windowTitle(), SpreadNames::RunicCross + QString(TitleLimit - 11, QLatin1Char(' ')) + QChar(0x2026));
+        QCOMPARE(w.windowTitle(),
+                 SpreadNames::RunicCross + QString(TitleLimit - 11, QLatin1Char(' ')) + QChar(0x2026));
         // It names no spread, as its whole text says.
         w.Command1_Click();
         QVERIFY(!RuneMain::Shown(w.Image(QStringLiteral("imgRcPast"))));
@@ -219,6 +216,7 @@ private slots:
         QCOMPARE(w.windowTitle(), SpreadNames::RunicCross);
     }
 
+    // clang-format off
     void loadSetsCaptionAndStyle_data() {
         QTest::addColumn<QString>("spread");
         QTest::addColumn<bool>("positionsMenu");
@@ -226,6 +224,7 @@ private slots:
         QTest::newRow("a single-rune spread") << "Yes or No" << false;
         QTest::newRow("no spread at all") << "Tarot Cross" << false;
     }
+    // clang-format on
 
     void loadSetsCaptionAndStyle() {
         QFETCH(QString, spread);
@@ -249,8 +248,7 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QStringList titles;
-        for (QAction* a : w.menuBar()->actions())
-            titles << a->text();
+        for (QAction* a : w.menuBar()->actions()) titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "&Positions", "&Spread", "&Help"}));
         // Every item is enabled; only the Positions menu and Spread Details start hidden.
         for (const char* menu : {"mnuFile", "mnuSpread", "mnuHelp", "mnuInstruct"}) {
@@ -266,6 +264,7 @@ private slots:
         QVERIFY(!w.menuBar()->actions().contains(w.Menu("mnuMisc")->menuAction()));
     }
 
+    // clang-format off
     void closeStoresPlacement_data() {
         QTest::addColumn<int>("state"); // 0 normal, 1 minimized, 2 maximized
         QTest::addColumn<QStringList>("keys");
@@ -275,6 +274,7 @@ private slots:
         QTest::newRow("minimized") << 1 << QStringList{"0", "9420", "7035", left, top};
         QTest::newRow("maximized") << 2 << QStringList{"2", "9420", "7035", left, top};
     }
+    // clang-format on
 
     void closeStoresPlacement() {
         QFETCH(int, state);
@@ -318,13 +318,11 @@ private slots:
         Windows::HelpInfo = &helpInfo;
         Windows::Information = &information;
         Windows::Settings = &settings;
-        for (QWidget* other : {&helpInfo, &information, &settings})
-            other->show();
+        for (QWidget* other : {&helpInfo, &information, &settings}) other->show();
         QVERIFY(w.close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!box);
-        for (QWidget* other : {&helpInfo, &information, &settings})
-            QVERIFY(!other->isVisible());
+        for (QWidget* other : {&helpInfo, &information, &settings}) QVERIFY(!other->isVisible());
         // The keys are written once: a second close stores nothing again.
         SettingsStore::Write(SettingsStore::KeyWindowWidth, QStringLiteral("12345"));
         w.Form_Unload();
@@ -345,6 +343,7 @@ private slots:
         QCOMPARE(SettingsStore::Read(SettingsStore::KeyWindowState, {}), QStringLiteral("2"));
     }
 
+    // clang-format off
     void resizeBelowMinimum_data() {
         QTest::addColumn<double>("width"); // outer size asked for
         QTest::addColumn<double>("height");
@@ -355,6 +354,7 @@ private slots:
         QTest::newRow("both") << 3000.0 << 3000.0 << 9420.0 << 7035.0;
         QTest::newRow("exactly the minimum") << 9420.0 << 7035.0 << 9420.0 << 7035.0;
     }
+    // clang-format on
 
     void resizeBelowMinimum() {
         QFETCH(double, width);
@@ -403,20 +403,20 @@ private slots:
         w.SetPlace(600, 450, 12000, 9000);
         QCoreApplication::processEvents();
         QCOMPARE(w.Picture1->twips().left, panelLeft);
-        for (const char* name : SpreadControls)
-            QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
         // Restoring lays it out for the restored size.
         QVERIFY(Restore(w));
         QCOMPARE(w.Picture1->twips().left, int(w.Width()) - 4260 - 360);
-        for (const char* name : SpreadControls)
-            QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
     }
 
+    // clang-format off
     void resizeShowsTheSpreadAgain_data() {
         QTest::addColumn<bool>("answerShown");
         QTest::newRow("answer hidden") << false;
         QTest::newRow("answer shown") << true;
     }
+    // clang-format on
 
     void resizeShowsTheSpreadAgain() {
         QFETCH(bool, answerShown);
@@ -433,8 +433,7 @@ private slots:
         w.SetPlace(600, 450, 15000, 12000);
         QCoreApplication::processEvents();
         QVERIFY(w.Image("imgRcPast")->twips() != before);
-        for (const char* name : SpreadControls)
-            QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
         QVERIFY(RuneMain::Shown(w.Label("lblRcFound")));
         // Other spreads stay hidden; the answer keeps its visibility.
         QVERIFY(!RuneMain::Shown(w.Image("imgThrRuneOvr")));

@@ -3,8 +3,8 @@
 // leaves the box as it was, and a clipboard that holds text still pastes it under the box's
 // own rules. The test program runs itself again on a private Xvfb; a crash there fails it.
 #include "casting/controls.h"
-#include "mainwindow_fixture.h"
 #include "casting/uiseams.h"
+#include "mainwindow_fixture.h"
 #include "records/printsummary.h"
 #include "records/runedescript.h"
 #include "x11_session.h"
@@ -89,6 +89,7 @@ private slots:
     }
     void cleanupTestCase() { ResetSeams(); }
 
+    // clang-format off
     void paste_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<Way>("way");
@@ -119,6 +120,7 @@ private slots:
         QTest::newRow("Text1, Shift+Insert, a short text")
             << "Text1" << Way::ShiftInsert << QStringLiteral("the journey") << typed + "the journey" << 0;
     }
+    // clang-format on
     void paste() {
         QFETCH(QString, box);
         QFETCH(Way, way);

@@ -59,10 +59,12 @@ GifFacts Inspect(const QByteArray& b) {
 class TestPictures : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void stones_data() {
         QTest::addColumn<int>("style");
         for (int k = 0; k < StyleCount; ++k) QTest::newRow(StyleNames[k].name) << k;
     }
+    // clang-format on
     void stones() {
         QFETCH(int, style);
         for (int s = 0; s < RuneStateCount; ++s) {
@@ -99,6 +101,7 @@ private slots:
         QCOMPARE(Image1[40].size(), QSize(120, 160));
     }
 
+    // clang-format off
     void otherPictures_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
@@ -111,6 +114,7 @@ private slots:
         QTest::newRow("preferences") << ":/pictures/prefs_background.png" << QSize(394, 195);
         QTest::newRow("icon") << ":/pictures/icon.png" << QSize(32, 32);
     }
+    // clang-format on
     void otherPictures() {
         QFETCH(QString, path);
         QFETCH(QSize, size);

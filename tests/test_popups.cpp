@@ -46,8 +46,7 @@ struct PopupWindow {
     void layOut(const QString& caption, const std::vector<int>& runes) {
         w->ChooseSpread(caption);
         int p = 0;
-        for (int v : runes)
-            w->State().runes[p++] = static_cast<RuneState>(v);
+        for (int v : runes) w->State().runes[p++] = static_cast<RuneState>(v);
         w->DisplaySpread();
         w->ResetPositionLabels();
         w->State().shown = 1;
@@ -75,8 +74,7 @@ QStringList Observable(RuneMain& w, const PopupWindow& pw) {
                .arg(w.State().hoverLock)
                .arg(w.isVisible());
     QStringList runes;
-    for (int p = 0; p < 6; ++p)
-        runes << QString::number(w.State().runes[p]);
+    for (int p = 0; p < 6; ++p) runes << QString::number(w.State().runes[p]);
     out << QStringLiteral("runes=") + runes.join(QLatin1Char(','));
     out << QStringLiteral("menu=%1,%2,%3").arg(MenuRune).arg(MenuPosition).arg(ReturnToCast);
     out << QStringLiteral("texts=%1|%2|%3")
@@ -86,8 +84,7 @@ QStringList Observable(RuneMain& w, const PopupWindow& pw) {
     out << QStringLiteral("files=%1").arg(pw.fixture.fileRequests.size());
     out << QStringLiteral("modals=") + pw.modals.join(QLatin1Char(','));
     QStringList popups;
-    for (const auto& [name, pos] : pw.opened)
-        popups << name;
+    for (const auto& [name, pos] : pw.opened) popups << name;
     out << QStringLiteral("popups=") + popups.join(QLatin1Char(','));
     QList<QWidget*> widgets = w.findChildren<QWidget*>();
     std::sort(widgets.begin(), widgets.end(),
@@ -152,12 +149,14 @@ class TestPopups : public QObject {
 private slots:
     // --- Copy Spread to Clipboard ----------------------------------------------------------
 
+    // clang-format off
     void copyByEachItem_data() {
         QTest::addColumn<QString>("item");
         QTest::newRow("interpretation popup") << "mnuCopySpread";
         QTest::newRow("Spread menu") << "mnuClipboard";
         QTest::newRow("File popup") << "mnuRTClipboard";
     }
+    // clang-format on
     void copyByEachItem() {
         QFETCH(QString, item);
         PopupWindow pw;
@@ -188,11 +187,13 @@ private slots:
         QCOMPARE(w.Label(QStringLiteral("lblRcPast"))->foreColor(), Colors::Red);
     }
 
+    // clang-format off
     void captionWithoutSpreadEmptiesTheClipboard_data() {
         QTest::addColumn<QString>("caption");
         QTest::newRow("initial") << "Tessivar";
         QTest::newRow("loaded name") << "odins rune";
     }
+    // clang-format on
     void captionWithoutSpreadEmptiesTheClipboard() {
         QFETCH(QString, caption);
         PopupWindow pw;
@@ -207,6 +208,7 @@ private slots:
     // --- Interpretation popup ------------------------------------------------------------
 
     // Opening over the hovered rune, choosing the other reading, and back to the rune as cast.
+    // clang-format off
     void uprightAndBack_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("position");
@@ -226,6 +228,7 @@ private slots:
             << "Rectification Spread" << 2 << 9 << "Show &Reversed" << 31 << "Show &Upright";
         QTest::newRow("Odins Rune") << "Odins Rune" << 0 << 17 << "Show &Reversed" << 38 << "Show &Upright";
     }
+    // clang-format on
     void uprightAndBack() {
         QFETCH(QString, caption);
         QFETCH(int, position);
@@ -291,12 +294,14 @@ private slots:
         QCOMPARE(int(w.State().runes[0]), 33);
     }
 
+    // clang-format off
     void drawRuneOnlyForRectification_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("offered");
         for (const QString& s : AllSpreadNames())
             QTest::newRow(qPrintable(s)) << s << (s == SpreadNames::Rectification);
     }
+    // clang-format on
     void drawRuneOnlyForRectification() {
         QFETCH(QString, caption);
         QFETCH(bool, offered);
@@ -310,6 +315,7 @@ private slots:
     }
 
     // Only the right button over a rune while a rune reading is on the panel opens the popup.
+    // clang-format off
     void whatOpensThePopup_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<int>("button");
@@ -322,6 +328,7 @@ private slots:
         QTest::newRow("quick instructions") << "instructions" << 2 << false;
         QTest::newRow("nothing") << "nothing" << 2 << false;
     }
+    // clang-format on
     void whatOpensThePopup() {
         QFETCH(QString, panel);
         QFETCH(int, button);
@@ -379,6 +386,7 @@ private slots:
 
     // --- Draw Another Rune -----------------------------------------------------------------
 
+    // clang-format off
     void drawAnotherRune_data() {
         QTest::addColumn<double>("number");
         QTest::addColumn<int>("drawn");
@@ -387,6 +395,7 @@ private slots:
         QTest::newRow("reversed") << 0.7 << 28;
         QTest::newRow("top") << 0.999999 << 40;
     }
+    // clang-format on
     void drawAnotherRune() {
         QFETCH(double, number);
         QFETCH(int, drawn);
@@ -403,8 +412,7 @@ private slots:
 
         QCOMPARE(random.draws(), 1);
         const int want[] = {1, 7, drawn, 12, 18};
-        for (int p = 0; p < 5; ++p)
-            QCOMPARE(int(w.State().runes[p]), want[p]);
+        for (int p = 0; p < 5; ++p) QCOMPARE(int(w.State().runes[p]), want[p]);
         QVERIFY(SamePicture(w.Image(QStringLiteral("img5RuneAct"))->picture(), Image1[drawn]));
         QVERIFY(pw.panelShows(drawn));
         for (int i = 1; i <= 5; ++i)
@@ -510,6 +518,7 @@ private slots:
             QVERIFY(!w.menuBar()->actions().contains(w.Item(QLatin1String(hidden))));
     }
 
+    // clang-format off
     void rightClickOnTheWindow_data() {
         QTest::addColumn<bool>("shown");
         QTest::addColumn<int>("button");
@@ -519,6 +528,7 @@ private slots:
         QTest::newRow("spread, left") << true << 1 << false;
         QTest::newRow("spread, middle") << true << 4 << false;
     }
+    // clang-format on
     void rightClickOnTheWindow() {
         QFETCH(bool, shown);
         QFETCH(int, button);
@@ -540,6 +550,7 @@ private slots:
 
     // Each File popup item does what its menu-bar twin does. Positions and instructions
     // are also checked by what they show; the spread items by the caption further on.
+    // clang-format off
     void popupItemsRunTheirTwins_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("twin");
@@ -594,6 +605,7 @@ private slots:
         QTest::newRow("mnuRTClipboard") << "mnuRTClipboard"
                                         << "mnuClipboard";
     }
+    // clang-format on
     void popupItemsRunTheirTwins() {
         QFETCH(QString, item);
         QFETCH(QString, twin);
@@ -617,6 +629,7 @@ private slots:
             QVERIFY(viaPopup != before);
     }
 
+    // clang-format off
     void spreadItemsSetTheCaption_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("caption");
@@ -628,6 +641,7 @@ private slots:
         for (const auto& [name, caption] : items)
             QTest::newRow(name) << QString(name) << caption;
     }
+    // clang-format on
     void spreadItemsSetTheCaption() {
         QFETCH(QString, item);
         QFETCH(QString, caption);
@@ -642,6 +656,7 @@ private slots:
     // --- Keyboard ------------------------------------------------------------------------------
 
     // Digits pin the reading of a position the spread has; other digits do nothing.
+    // clang-format off
     void positionKeys_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("key");
@@ -663,6 +678,7 @@ private slots:
         QTest::newRow("other caption") << "A loaded name" << 49 << 0 << "";
         QTest::newRow("keypad 7") << "Runic Cross" << 103 << 0 << "";
     }
+    // clang-format on
     void positionKeys() {
         QFETCH(QString, caption);
         QFETCH(int, key);
@@ -697,13 +713,13 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         w.ChooseSpread(SpreadNames::RunicCross);
-        for (int key : {49, 50, 97, 102})
-            w.Command1_KeyUp(key, 0);
+        for (int key : {49, 50, 97, 102}) w.Command1_KeyUp(key, 0);
         QVERIFY(!RuneMain::Shown(w.Picture1));
         QCOMPARE(int(w.State().hoverLock), 0);
     }
 
     // I opens the popup near the client area's top left corner, only over a rune reading.
+    // clang-format off
     void keyI_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<bool>("opens");
@@ -713,6 +729,7 @@ private slots:
         QTest::newRow("loaded description") << "description" << false;
         QTest::newRow("empty panel") << "nothing" << false;
     }
+    // clang-format on
     void keyI() {
         QFETCH(QString, panel);
         QFETCH(bool, opens);
@@ -735,11 +752,13 @@ private slots:
         QCOMPARE(int(w.State().hoverLock), 0);
     }
 
+    // clang-format off
     void keyZeroClearsThePanel_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("main row") << 48;
         QTest::newRow("keypad") << 96;
     }
+    // clang-format on
     void keyZeroClearsThePanel() {
         QFETCH(int, key);
         PopupWindow pw;
@@ -763,6 +782,7 @@ private slots:
     }
 
     // H and "/" show the instructions of the spread on show, or the usage text.
+    // clang-format off
     void keyH_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("shown");
@@ -775,6 +795,7 @@ private slots:
         QTest::newRow("Rectification") << "Rectification Spread" << true << 72 << "txtHelpRectification";
         QTest::newRow("other caption") << "A loaded name" << true << 72 << "";
     }
+    // clang-format on
     void keyH() {
         QFETCH(QString, caption);
         QFETCH(bool, shown);
@@ -785,8 +806,7 @@ private slots:
         w.SetCaption(caption);
         w.State().shown = shown ? 1 : 0;
         w.Command1_KeyUp(key, 0);
-        for (auto* b : w.HelpTexts())
-            QCOMPARE(RuneMain::Shown(b), b->objectName() == box);
+        for (auto* b : w.HelpTexts()) QCOMPARE(RuneMain::Shown(b), b->objectName() == box);
     }
 
     // M opens the File popup and leaves the clipboard item as it was.
@@ -810,6 +830,7 @@ private slots:
 
     // D opens a loaded description, or brings back the File menu's Details item that
     // Draw Another Rune hid.
+    // clang-format off
     void keyD_data() {
         QTest::addColumn<bool>("menuItem");
         QTest::addColumn<bool>("popupItem");
@@ -818,6 +839,7 @@ private slots:
         QTest::newRow("popup shown") << false << true;
         QTest::newRow("none") << false << false;
     }
+    // clang-format on
     void keyD() {
         QFETCH(bool, menuItem);
         QFETCH(bool, popupItem);

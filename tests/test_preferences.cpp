@@ -20,9 +20,7 @@ namespace {
 
 const QString Absent = QStringLiteral("<absent>");
 
-QString Stored(const QString& key) {
-    return SettingsStore::Read(key, Absent);
-}
+QString Stored(const QString& key) { return SettingsStore::Read(key, Absent); }
 
 } // namespace
 
@@ -70,8 +68,7 @@ private slots:
             s.Command1->click();
             QVERIFY(!s.isVisible());
         });
-        for (const QString& key : SettingsStore::AllKeys)
-            QCOMPARE(Stored(key), Absent);
+        for (const QString& key : SettingsStore::AllKeys) QCOMPARE(Stored(key), Absent);
     }
 
     // A damaged "Rune Style" reads as the first style: the stones are drawn and the
@@ -89,6 +86,7 @@ private slots:
         QCOMPARE(int(StyleIndex), 0);
     }
 
+    // clang-format off
     void typedSpread_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
@@ -99,6 +97,7 @@ private slots:
         QTest::newRow("no spread") << "Tessivar"
                                    << "Odins Rune";
     }
+    // clang-format on
     void typedSpread() {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
@@ -129,12 +128,14 @@ private slots:
         QCOMPARE(Stored(SettingsStore::KeyDefaultSpread), SpreadNames::Rectification);
     }
 
+    // clang-format off
     void styleDroppedWithoutApply_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("Esc") << "escape";
         QTest::newRow("close box") << "close";
     }
+    // clang-format on
     void styleDroppedWithoutApply() {
         QFETCH(QString, how);
         const qint64 before = Image1[12].cacheKey();
@@ -163,6 +164,7 @@ private slots:
         QCOMPARE(Image1[12].cacheKey(), before);
     }
 
+    // clang-format off
     void applyStoresAndAppliesAStyle_data() {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("chosen");
@@ -170,6 +172,7 @@ private slots:
         QTest::newRow("the stored style") << 4 << 4 << false;
         QTest::newRow("another style") << 4 << 2 << true;
     }
+    // clang-format on
     void applyStoresAndAppliesAStyle() {
         QFETCH(int, stored);
         QFETCH(int, chosen);
@@ -196,6 +199,7 @@ private slots:
             QVERIFY(SamePicture(first->picture(), Image1[mw->State().runes[0]]));
     }
 
+    // clang-format off
     void digitKeys_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("key");
@@ -210,6 +214,7 @@ private slots:
         QTest::newRow("letter") << 1 << int(Qt::Key_K) << false << 6 << "Paisley" << true;
         QTest::newRow("General tab") << 0 << int(Qt::Key_3) << false << 6 << "" << false;
     }
+    // clang-format on
     void digitKeys() {
         QFETCH(int, tab);
         QFETCH(int, key);
@@ -231,6 +236,7 @@ private slots:
         });
     }
 
+    // clang-format off
     void tabChangeAndHints_data() {
         QTest::addColumn<QString>("over");
         QTest::addColumn<QString>("hint");
@@ -244,6 +250,7 @@ private slots:
         QTest::newRow("Restore Defaults") << "Command4" << Settings::HintRestore << true;
         QTest::newRow("a sample") << "Image3_7" << Settings::HintLoad << false;
     }
+    // clang-format on
     void tabChangeAndHints() {
         QFETCH(QString, over);
         QFETCH(QString, hint);
@@ -318,8 +325,7 @@ private slots:
     }
 
     void restoreDefaults() {
-        for (const QString& key : SettingsStore::AllKeys)
-            SettingsStore::Write(key, QStringLiteral("5"));
+        for (const QString& key : SettingsStore::AllKeys) SettingsStore::Write(key, QStringLiteral("5"));
         StyleIndex = 5;
         mw->SetDefaultSpread(SpreadNames::YesNo);
         mw->SetDefaultSaveDirectory(QDir::tempPath());

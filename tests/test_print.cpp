@@ -51,8 +51,7 @@ struct PrintFixture : MainWindowFixture {
 
     void showSpread(const QString& caption, const QList<int>& runes) {
         window->SetCaption(caption);
-        for (int p = 0; p < runes.size(); ++p)
-            window->State().runes[p] = static_cast<RuneState>(runes[p]);
+        for (int p = 0; p < runes.size(); ++p) window->State().runes[p] = static_cast<RuneState>(runes[p]);
         window->DisplaySpread();
         window->TimerYesNo->stop();
         window->State().shown = 1;
@@ -120,6 +119,7 @@ private slots:
 
     // A word wider than its line (a web address, a row of letters) is broken where it must be,
     // so that no text runs off the paper; ordinary words still wrap between words.
+    // clang-format off
     void longWordsStayOnThePage_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
@@ -132,6 +132,7 @@ private slots:
         QTest::newRow("interpretation, words and an address")
             << "lblInt1" << QStringLiteral("The reading goes on at length. ").repeated(5) + address;
     }
+    // clang-format on
     void longWordsStayOnThePage() {
         QFETCH(QString, label);
         QFETCH(QString, text);
@@ -166,6 +167,7 @@ private slots:
 
     // --- The printout -----------------------------------------------------------------------
 
+    // clang-format off
     void printout_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QList<int>>("runes");
@@ -201,6 +203,7 @@ private slots:
             << "Three Rune Spread" << QList<int>{0, 99, 5} << "Three Rune Spread"
             << QStringList{"Action", "Challenge", "Overview"} << QList<int>{5, 5, 0};
     }
+    // clang-format on
     void printout() {
         QVERIFY2(HavePdfToText(), "pdftotext (poppler-utils) is not installed");
         QFETCH(QString, caption);
@@ -231,8 +234,7 @@ private slots:
             QCOMPARE(lines.contains(summary), last);
             QVERIFY2(pages[i].simplified().contains(RuneInterpretations[s].simplified()),
                      qPrintable(pages[i]));
-            for (const QString& design : kDesignTexts)
-                QVERIFY2(!lines.contains(design), qPrintable(design));
+            for (const QString& design : kDesignTexts) QVERIFY2(!lines.contains(design), qPrintable(design));
         }
 
         // Afterwards the panel is closed and no position is highlighted; the rest stays.
@@ -267,8 +269,7 @@ private slots:
         f.print(QStringLiteral("Typed but not wanted"), 2);
         const QStringList noSummary = PdfPages(f.pdf);
         QCOMPARE(noSummary.size(), 3);
-        for (const QString& page : noSummary)
-            QVERIFY(!page.contains(QStringLiteral("Typed but not wanted")));
+        for (const QString& page : noSummary) QVERIFY(!page.contains(QStringLiteral("Typed but not wanted")));
 
         f.print(QString(), 1);
         QCOMPARE(PdfPages(f.pdf), noSummary);
@@ -297,12 +298,14 @@ private slots:
 
     // Cancel Print, Esc and the close box print nothing and leave the page window alone; the
     // reading panel, the help texts and the highlight go all the same.
+    // clang-format off
     void cancelPrintsNothing_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("Cancel Print") << 0;
         QTest::newRow("Esc") << 1;
         QTest::newRow("close box") << 2;
     }
+    // clang-format on
     void cancelPrintsNothing() {
         QFETCH(int, how);
         PrintFixture f;
@@ -358,6 +361,7 @@ private slots:
 
     // Without a printer, or with one that cannot take the job, the user is told so, no reader
     // runs, the dialog closes and the main window keeps its spread.
+    // clang-format off
     void printerMissingOrFailing_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
@@ -366,6 +370,7 @@ private slots:
         QTest::newRow("system default, none installed") << 2 << NoPrinterMessage;
         QTest::newRow("file that cannot be written") << 3 << PrintFailedMessage;
     }
+    // clang-format on
     void printerMissingOrFailing() {
         QFETCH(int, kind);
         QFETCH(QString, message);
@@ -458,8 +463,7 @@ private slots:
         RuneMain& w = f.makePrinting();
         QImage tile(280, 380, QImage::Format_RGB32);
         for (int y = 0; y < tile.height(); ++y)
-            for (int x = 0; x < tile.width(); ++x)
-                tile.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+            for (int x = 0; x < tile.width(); ++x) tile.setPixel(x, y, qRgb(x % 256, y % 256, 77));
         w.imgReadBak->setPicture(QPixmap::fromImage(tile));
         PrintSummary d(w);
         d.show();
@@ -497,6 +501,7 @@ private slots:
     }
 
     // Pasted text goes in only as far as it fits, where it was pasted.
+    // clang-format off
     void pastingIsCut_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("cursor");
@@ -509,6 +514,7 @@ private slots:
         QTest::newRow("exactly 400") << "" << 0 << 400 << x500.left(400) << 1;
         QTest::newRow("short paste") << "abc" << 3 << 100 << "abc" + x500.left(100) << 0;
     }
+    // clang-format on
     void pastingIsCut() {
         QFETCH(QString, before);
         QFETCH(int, cursor);

@@ -92,7 +92,8 @@ private slots:
         if (geteuid() != 0) QSKIP("a print scheduler of its own needs root");
         for (const QString& path : {QStringLiteral("/usr/sbin/cupsd"), QStringLiteral("/usr/sbin/lpadmin"),
                                     QStringLiteral("/usr/lib/cups/backend/cups-pdf"), kPpd})
-            QVERIFY2(QFileInfo::exists(path), qPrintable(path + QStringLiteral(" is missing (cups, cups-pdf)")));
+            QVERIFY2(QFileInfo::exists(path),
+                     qPrintable(path + QStringLiteral(" is missing (cups, cups-pdf)")));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
                  "pdftotext (poppler-utils) is not installed");
 
@@ -105,8 +106,7 @@ private slots:
             startedScheduler_ = true;
             QElapsedTimer t;
             t.start();
-            while (!SchedulerRunning() && t.elapsed() < 20000)
-                QTest::qWait(200);
+            while (!SchedulerRunning() && t.elapsed() < 20000) QTest::qWait(200);
             QVERIFY2(SchedulerRunning(), "cupsd does not answer");
         }
         const Run d = Command(QStringLiteral("lpstat"), {QStringLiteral("-d")});
@@ -170,8 +170,7 @@ private slots:
         };
         w.SetCaption(QStringLiteral("Runic Cross"));
         const QList<int> runes{0, 25, 2, 26, 3, 27};
-        for (int p = 0; p < runes.size(); ++p)
-            w.State().runes[p] = static_cast<RuneState>(runes[p]);
+        for (int p = 0; p < runes.size(); ++p) w.State().runes[p] = static_cast<RuneState>(runes[p]);
         w.DisplaySpread();
         w.State().shown = 1;
         w.mnuPrint_Click();

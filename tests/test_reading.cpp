@@ -1,8 +1,8 @@
 // The road of a cast and of a reading on the real main window.
-#include "test_helpers.h"
 #include "casting/positionitems.h"
 #include "catalogue/cast.h"
 #include "mainwindow_fixture.h"
+#include "test_helpers.h"
 
 #include <QAction>
 #include <QMenu>
@@ -40,12 +40,14 @@ private slots:
     }
     void cleanup() { SetCastRandomSource(nullptr); }
 
+    // clang-format off
     void castShowsExactlyTheSpread_data() {
         QTest::addColumn<QString>("caption");
         for (const QString& s : AllSpreadNames()) QTest::newRow(qPrintable(s)) << s;
         QTest::newRow("Tessivar") << SpreadNames::Initial;
         QTest::newRow("no spread") << QStringLiteral("My own reading");
     }
+    // clang-format on
     void castShowsExactlyTheSpread() {
         QFETCH(QString, caption);
         RuneMain& w = *f.window;
@@ -74,6 +76,7 @@ private slots:
         QVERIFY(!RuneMain::Shown(w.Item("mnuSavedDetails")));
     }
 
+    // clang-format off
     void positionsMenuFollowsTheSpread_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("items");
@@ -88,6 +91,7 @@ private slots:
             << SpreadNames::Rectification
             << QStringList{"mnuOverviewRectify", "mnuThoughts", "mnuCorrection", "mnuExpectations", "mnuKnowledge"};
     }
+    // clang-format on
     void positionsMenuFollowsTheSpread() {
         QFETCH(QString, caption);
         QFETCH(QStringList, items);
@@ -106,6 +110,7 @@ private slots:
         QCOMPARE(visibleRT, items);
     }
 
+    // clang-format off
     void hoverReadsAndHighlights_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("position");
@@ -113,6 +118,7 @@ private slots:
             for (int p = 0; p < int(s.positions.size()); ++p)
                 QTest::addRow("%s %d", qPrintable(s.spread), p) << s.spread << p;
     }
+    // clang-format on
     void hoverReadsAndHighlights() {
         QFETCH(QString, caption);
         QFETCH(int, position);
@@ -171,6 +177,7 @@ private slots:
         QVERIFY(RuneMain::Shown(w.Picture1)); // an explanation is not hidden that way
     }
 
+    // clang-format off
     void fadeSchedule_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("answer");
@@ -179,6 +186,7 @@ private slots:
         QTest::newRow("reversed") << 25 << "No" << QColor(255, 0, 0);
         QTest::newRow("non-reversible") << 7 << "Draw another Rune" << QColor(0, 0, 255);
     }
+    // clang-format on
     void fadeSchedule() {
         QFETCH(int, state);
         QFETCH(QString, answer);
@@ -219,7 +227,8 @@ private slots:
         }
         w.RefreshSpreadPictures();
         const auto& positions = SpreadOf(SpreadNames::RunicCross)->positions;
-        for (int p = 0; p < 6; ++p) QVERIFY(SamePicture(w.Image(positions[p].image)->picture(), Image1[w.State().runes[p]]));
+        for (int p = 0; p < 6; ++p)
+            QVERIFY(SamePicture(w.Image(positions[p].image)->picture(), Image1[w.State().runes[p]]));
         QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[w.State().runes[2]]));
     }
 
@@ -247,6 +256,7 @@ private slots:
     }
 
     // Each item marks the labels of its position, in each spread that has it.
+    // clang-format off
     void positionItems_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("marks"); // label:colour
@@ -272,6 +282,7 @@ private slots:
         QTest::newRow("mnuExpectations") << "mnuExpectations" << QStringList{"lblRectify4:" + red};
         QTest::newRow("mnuKnowledge") << "mnuKnowledge" << QStringList{"lblRectify5:" + red};
     }
+    // clang-format on
     void positionItems() {
         QFETCH(QString, item);
         RuneMain& w = *f.window;
@@ -280,14 +291,16 @@ private slots:
         QCOMPARE(int(w.State().hoverLock), 10);
         QCOMPARE(w.lblRuneName->text(), p->title);
         QCOMPARE(ToStoredText(w.lblInterp->text()), p->explanation);
-        QVERIFY(RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp) && !RuneMain::Shown(w.lblMeaning));
+        QVERIFY(RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp) &&
+                !RuneMain::Shown(w.lblMeaning));
         QFETCH(QStringList, marks);
         // The marked labels carry their colour; every other label its spread's base colour.
         for (const SpreadDefinition* spread : LabelledSpreads())
             for (const SpreadPosition& position : spread->positions) {
                 QString want = spread->base.name();
                 for (const QString& mark : marks)
-                    if (mark.section(QLatin1Char(':'), 0, 0) == position.label) want = mark.section(QLatin1Char(':'), 1);
+                    if (mark.section(QLatin1Char(':'), 0, 0) == position.label)
+                        want = mark.section(QLatin1Char(':'), 1);
                 QCOMPARE(w.Label(position.label)->foreColor().name(), want);
             }
     }
@@ -297,6 +310,7 @@ private slots:
         QCOMPARE(PositionItemNamed("mnuPastInc")->explanation.size(), 314);
     }
 
+    // clang-format off
     void quickInstructions_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("box");
@@ -311,6 +325,7 @@ private slots:
         QTest::newRow("use") << "mnuInsUseTessivar" << "txtHelpUseTessivar" << "Using Tessivar";
         QTest::newRow("history") << "mnuRuneHistory" << "txtRuneHistory" << "History of Runes";
     }
+    // clang-format on
     void quickInstructions() {
         QFETCH(QString, item);
         QFETCH(QString, box);

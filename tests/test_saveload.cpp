@@ -1,10 +1,10 @@
 // Saving through the save dialog, loading from the menu and from the command line, on the
 // real main window with the dialogs answered by the test.
-#include "test_helpers.h"
 #include "casting/windows.h"
 #include "mainwindow_fixture.h"
 #include "records/runedescript.h"
 #include "records/spreadfile.h"
+#include "test_helpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,8 +30,7 @@ using Runes = std::array<RuneState, 6>;
 // A spread laid out as a cast leaves it.
 void ShowSpread(RuneMain& w, const QString& caption, const Runes& runes) {
     w.ChooseSpread(caption);
-    for (int p = 0; p < 6; ++p)
-        w.State().runes[p] = runes[p];
+    for (int p = 0; p < 6; ++p) w.State().runes[p] = runes[p];
     w.DisplaySpread();
     w.ResetPositionLabels();
     w.State().shown = 1;
@@ -40,8 +39,7 @@ void ShowSpread(RuneMain& w, const QString& caption, const Runes& runes) {
 
 Runes ShownRunes(const RuneMain& w) {
     Runes r{};
-    for (int p = 0; p < 6; ++p)
-        r[p] = w.State().runes[p];
+    for (int p = 0; p < 6; ++p) r[p] = w.State().runes[p];
     return r;
 }
 
@@ -110,8 +108,7 @@ private slots:
         QCOMPARE(d.txtRuneQuestion->palette().color(QPalette::Base), ReadingBoxColor);
         QCOMPARE(d.Command1->text(), QStringLiteral("OK"));
         QCOMPARE(d.Command2->text(), QStringLiteral("Cancel"));
-        for (QPushButton* b : {d.Command1, d.Command2})
-            QVERIFY(!b->isDefault() && !b->autoDefault());
+        for (QPushButton* b : {d.Command1, d.Command2}) QVERIFY(!b->isDefault() && !b->autoDefault());
         QVERIFY(d.Label1->font().bold() && d.Label2->font().bold());
         // The reading panel's picture, from the top left corner.
         QCOMPARE(d.grab().toImage().pixelColor(2, 2), QColor(10, 20, 30));
@@ -146,11 +143,13 @@ private slots:
         QCOMPARE(fx.fileRequests.size(), 1);
     }
 
+    // clang-format off
     void save_data() {
         QTest::addColumn<bool>("cancel");
         QTest::newRow("OK") << false;
         QTest::newRow("Cancel") << true;
     }
+    // clang-format on
     void save() {
         QFETCH(bool, cancel);
         MainWindowFixture fx;
@@ -196,12 +195,14 @@ private slots:
 
     // A cancelled file dialog writes nothing; a failed write says why. Either way the dialog
     // closes and the main window stays as it was.
+    // clang-format off
     void saveNotWritten_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("message");
         QTest::newRow("file dialog cancelled") << QString() << false;
         QTest::newRow("missing folder") << "no such folder/a.spd" << true;
     }
+    // clang-format on
     void saveNotWritten() {
         QFETCH(QString, answer);
         QFETCH(bool, message);
@@ -233,6 +234,7 @@ private slots:
 
     // The real Open and Save dialogs, in a folder holding a name without a dot and a spread
     // file: All Files lists both, Spread Files the spread file only.
+    // clang-format off
     void fileDialogFilter_data() {
         QTest::addColumn<bool>("save");
         QTest::addColumn<bool>("allFiles");
@@ -244,6 +246,7 @@ private slots:
         QTest::newRow("Save, All Files") << true << true << both;
         QTest::newRow("Save, Spread Files") << true << false << spread;
     }
+    // clang-format on
     void fileDialogFilter() {
         QFETCH(bool, save);
         QFETCH(bool, allFiles);
@@ -292,11 +295,13 @@ private slots:
 
     // A description that fits the largest spread file is saved and reads back; one character
     // more and the save says why and leaves the earlier file whole.
+    // clang-format off
     void saveUpToTheBound_data() {
         QTest::addColumn<qsizetype>("beyond");
         QTest::newRow("at the bound") << qsizetype(0);
         QTest::newRow("one byte beyond") << qsizetype(1);
     }
+    // clang-format on
     void saveUpToTheBound() {
         QFETCH(qsizetype, beyond);
         MainWindowFixture fx;
@@ -384,6 +389,7 @@ private slots:
     }
 
     // Cancelling the Open dialog or choosing a missing file brings the earlier spread back.
+    // clang-format off
     void loadRestores_data() {
         QTest::addColumn<bool>("detailsBefore");
         QTest::addColumn<bool>("missing");
@@ -391,6 +397,7 @@ private slots:
         QTest::newRow("cancel, details shown") << true << false;
         QTest::newRow("missing file, details shown") << true << true;
     }
+    // clang-format on
     void loadRestores() {
         QFETCH(bool, detailsBefore);
         QFETCH(bool, missing);
@@ -434,6 +441,7 @@ private slots:
         QVERIFY(DetailsShown(w, false));
     }
 
+    // clang-format off
     void commandLine_data() {
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<bool>("opens");
@@ -442,6 +450,7 @@ private slots:
         QTest::newRow("missing file") << path + QStringLiteral(".gone") << false;
         QTest::newRow("path in double quotes") << QStringLiteral("\"%1\"").arg(path) << false;
     }
+    // clang-format on
     void commandLine() {
         QFETCH(QString, commandLine);
         QFETCH(bool, opens);

@@ -17,8 +17,7 @@ private slots:
     void init() { SettingsStore::DeleteSection(); }
 
     void emptyStoreGivesDefaults() {
-        for (const QString& key : SettingsStore::AllKeys)
-            QCOMPARE(SettingsStore::Read(key, Absent), Absent);
+        for (const QString& key : SettingsStore::AllKeys) QCOMPARE(SettingsStore::Read(key, Absent), Absent);
         QCOMPARE(SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, 9420), 9420.0);
         QCOMPARE(SettingsStore::ReadInt16(SettingsStore::KeyRuneStyle, 0), std::int16_t(0));
     }
@@ -45,17 +44,16 @@ private slots:
     }
 
     void deleteSectionRemovesEveryKey() {
-        for (const QString& key : SettingsStore::AllKeys)
-            SettingsStore::Write(key, QStringLiteral("1"));
+        for (const QString& key : SettingsStore::AllKeys) SettingsStore::Write(key, QStringLiteral("1"));
         SettingsStore::DeleteSection();
-        for (const QString& key : SettingsStore::AllKeys)
-            QCOMPARE(SettingsStore::Read(key, Absent), Absent);
+        for (const QString& key : SettingsStore::AllKeys) QCOMPARE(SettingsStore::Read(key, Absent), Absent);
         // Once more on the empty store: nothing to remove, nothing goes wrong.
         SettingsStore::DeleteSection();
         SettingsStore::Write(SettingsStore::KeyWindowWidth, QStringLiteral("9420"));
         QCOMPARE(SettingsStore::Read(SettingsStore::KeyWindowWidth, Absent), QStringLiteral("9420"));
     }
 
+    // clang-format off
     void numbersRoundTrip_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
@@ -64,6 +62,7 @@ private slots:
         QTest::newRow("negative") << -15.0 << "-15";
         QTest::newRow("zero") << 0.0 << "0";
     }
+    // clang-format on
     void numbersRoundTrip() {
         QFETCH(double, value);
         QFETCH(QString, text);
@@ -72,6 +71,7 @@ private slots:
         QCOMPARE(SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, 777), value);
     }
 
+    // clang-format off
     void notANumberReadsAsDefault_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<double>("number");
@@ -82,6 +82,7 @@ private slots:
         QTest::newRow("blanks around") << " 7 " << 7.0 << 7;
         QTest::newRow("too big for a style") << "70000" << 70000.0 << 0;
     }
+    // clang-format on
     void notANumberReadsAsDefault() {
         QFETCH(QString, stored);
         QFETCH(double, number);
@@ -93,6 +94,7 @@ private slots:
     }
 
     // A style index outside the ten styles is damage and reads as style 0.
+    // clang-format off
     void styleIndexOutsideTheStyles_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("style");
@@ -103,6 +105,7 @@ private slots:
         QTest::newRow("far out") << "57" << 0;
         QTest::newRow("no number") << "granite" << 0;
     }
+    // clang-format on
     void styleIndexOutsideTheStyles() {
         QFETCH(QString, stored);
         QFETCH(int, style);

@@ -63,8 +63,7 @@ class TestSingleInstance : public QObject {
         if (!first) return nullptr;
         QElapsedTimer clock;
         clock.start();
-        while (LockHolder(lockPath()) != first->processId() && clock.elapsed() < 10000)
-            QTest::qWait(20);
+        while (LockHolder(lockPath()) != first->processId() && clock.elapsed() < 10000) QTest::qWait(20);
         return LockHolder(lockPath()) == first->processId() ? first : nullptr;
     }
 
@@ -194,6 +193,7 @@ private slots:
         QVERIFY(!IsPrivateFolder(dir.path()));
     }
 
+    // clang-format off
     void secondStartIsRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("message");
@@ -201,6 +201,7 @@ private slots:
         QTest::newRow("with a spread file") << QStringList{QStringLiteral("/no/such/My Spread.spd")}
                                             << (AlreadyRunning + "\r\n" + LoadFromMenu);
     }
+    // clang-format on
 
     void secondStartIsRefused() {
         QFETCH(QStringList, args);

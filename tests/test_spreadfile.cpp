@@ -1,7 +1,7 @@
 // The spread file: the bytes written, the description block, the reader's leeway and
 // its failures, and writes that fail without harming an earlier file.
-#include "test_helpers.h"
 #include "records/spreadfile.h"
+#include "test_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +24,7 @@ const QDateTime FridayEvening(QDate(2008, 10, 17), QTime(21, 41, 7));
 
 QByteArray Lines(std::initializer_list<const char*> lines) {
     QByteArray out;
-    for (const char* l : lines)
-        out += QByteArray(l) + "\r\n";
+    for (const char* l : lines) out += QByteArray(l) + "\r\n";
     return out;
 }
 
@@ -81,6 +80,7 @@ private slots:
         QCOMPARE(SpreadFileBytes(ThreeRuneExample(QString(), QString())), expected);
     }
 
+    // clang-format off
     void descriptionBoxes_data() {
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("description");
@@ -93,6 +93,7 @@ private slots:
             << "x"
             << "Question:\r\n      First line\r\nsecond line\r\n\r\nDescription:\r\n      x";
     }
+    // clang-format on
     void descriptionBoxes() {
         QFETCH(QString, question);
         QFETCH(QString, description);
@@ -103,6 +104,7 @@ private slots:
     }
 
     // The time of day carries seconds but no time zone, in whatever form the locale has.
+    // clang-format off
     void timeOfDay_data() {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("expected");
@@ -110,6 +112,7 @@ private slots:
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "21:41:07";
         QTest::newRow("C") << QLocale::c() << "21:41:07";
     }
+    // clang-format on
     void timeOfDay() {
         QFETCH(QLocale, locale);
         QFETCH(QString, expected);
@@ -129,6 +132,7 @@ private slots:
         QCOMPARE(read.file.description, QStringLiteral("say 'yes', caf\u00e9"));
     }
 
+    // clang-format off
     void read_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("name");
@@ -177,6 +181,7 @@ private slots:
                                              "\"caf\xc3\xa9 \xe2\x80\x9cok\"\r\n")
                                << "Odins Rune" << oneToSix << "caf\u00e9 \u201cok";
     }
+    // clang-format on
     void read() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, name);
@@ -190,6 +195,7 @@ private slots:
         QCOMPARE(read.previousVersion, description == PreviousVersionText);
     }
 
+    // clang-format off
     void readFailures_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
@@ -206,6 +212,7 @@ private slots:
             << QByteArray("\"Odins Rune\"\r\n1\r\n2\r\n3\r\n4\r\n5\r\n   ") << early;
         QTest::newRow("empty file") << QByteArray() << early;
     }
+    // clang-format on
     void readFailures() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);

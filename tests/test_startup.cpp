@@ -75,6 +75,7 @@ private slots:
         QCOMPARE(splash.children().indexOf(splash.Image1), 0);
     }
 
+    // clang-format off
     void labels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<TwipsRect>("place");
@@ -94,6 +95,7 @@ private slots:
         QTest::newRow("Label4") << "Label4" << TwipsRect{5880, 4860, 630, 330} << "" << white << "Arial"
                                 << 14.25 << false;
     }
+    // clang-format on
 
     void labels() {
         QFETCH(QString, name);
@@ -168,6 +170,7 @@ private slots:
         QVERIFY(splash.Timer1->isActive());
     }
 
+    // clang-format off
     void openTimerMakesLoadsAndShowsMainWindow_data() {
         QTest::addColumn<QString>("storedState"); // empty: a first start
         QTest::addColumn<bool>("maximized");
@@ -175,6 +178,7 @@ private slots:
         QTest::newRow("stored normal") << QStringLiteral("0") << false;
         QTest::newRow("stored maximized") << QStringLiteral("2") << true;
     }
+    // clang-format on
 
     void openTimerMakesLoadsAndShowsMainWindow() {
         QFETCH(QString, storedState);
@@ -218,11 +222,13 @@ private slots:
 
     // The version box: the splash made again while the main window is visible, as the Info
     // item of the Help menu prepares it.
+    // clang-format off
     void versionBox_data() {
         QTest::addColumn<bool>("byClick"); // closed by a click on the picture, or by its timer
         QTest::newRow("picture click") << true;
         QTest::newRow("open timer") << false;
     }
+    // clang-format on
 
     void versionBox() {
         QFETCH(bool, byClick);

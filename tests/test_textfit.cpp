@@ -5,16 +5,16 @@
 #include "casting/positionitems.h"
 #include "casting/timerform.h"
 #include "casting/version.h"
-#include "mainwindow_fixture.h"
-#include "records/prnspread.h"
-#include "records/printsummary.h"
-#include "records/runedescript.h"
+#include "catalogue/picturestyles.h"
 #include "editor/editortables.h"
 #include "editor/spreadeditor.h"
+#include "mainwindow_fixture.h"
 #include "preferences/helpinfo.h"
 #include "preferences/information.h"
 #include "preferences/settingswindow.h"
-#include "catalogue/picturestyles.h"
+#include "records/printsummary.h"
+#include "records/prnspread.h"
+#include "records/runedescript.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -55,8 +55,8 @@ QString ButtonOverflow(const QAbstractButton* button) {
     const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
     const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
     const QFontMetrics metrics(button->font());
-    const QRect text = metrics.boundingRect(QRect(QPoint(), button->size()), Qt::AlignCenter | Qt::TextShowMnemonic,
-                                            button->text());
+    const QRect text = metrics.boundingRect(QRect(QPoint(), button->size()),
+                                            Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
     const QSize needs(text.width() + 2 * (margin + frame), text.height() + 2 * frame);
     if (needs.width() <= button->width() && needs.height() <= button->height()) return QString();
     return QStringLiteral("needs %1 x %2 px of %3 x %4")
@@ -70,10 +70,13 @@ QString ButtonOverflow(const QAbstractButton* button) {
 QStringList WindowOverflows(QWidget* window, const QStringList& skip = {}) {
     QStringList out;
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || skip.contains(label->objectName()) || label->pixmap().toImage().width() > 0)
+        if (label->text().isEmpty() || skip.contains(label->objectName()) ||
+            label->pixmap().toImage().width() > 0)
             continue;
         const QString o = LabelOverflow(label, label->text());
-        if (!o.isEmpty()) out << label->objectName() + QStringLiteral(" \"") + label->text().left(30) + QStringLiteral("\" ") + o;
+        if (!o.isEmpty())
+            out << label->objectName() + QStringLiteral(" \"") + label->text().left(30) +
+                       QStringLiteral("\" ") + o;
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty() || !button->objectName().startsWith(QLatin1String("C"))) continue;
@@ -82,7 +85,8 @@ QStringList WindowOverflows(QWidget* window, const QStringList& skip = {}) {
             o = ButtonOverflow(button);
         else if (button->sizeHint().width() > button->width())
             o = QStringLiteral("needs %1 px of %2").arg(button->sizeHint().width()).arg(button->width());
-        if (!o.isEmpty()) out << button->objectName() + QStringLiteral(" \"") + button->text() + QStringLiteral("\" ") + o;
+        if (!o.isEmpty())
+            out << button->objectName() + QStringLiteral(" \"") + button->text() + QStringLiteral("\" ") + o;
     }
     return out;
 }
@@ -101,7 +105,8 @@ QString TextBoxOverflow(QPlainTextEdit* box, bool brokenByHand) {
             const QTextLine line = layout->lineAt(i);
             const int end = line.textStart() + line.textLength();
             if (end > 0 && end < text.size() && !text[end - 1].isSpace())
-                return QStringLiteral("a word of \"%1\" is broken at \"%2\"").arg(text.left(40), text.mid(end - 10, 20));
+                return QStringLiteral("a word of \"%1\" is broken at \"%2\"")
+                    .arg(text.left(40), text.mid(end - 10, 20));
         }
     }
     return QString();
@@ -158,11 +163,13 @@ private slots:
         QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
     }
 
+    // clang-format off
     void helpTexts_data() {
         QTest::addColumn<QString>("box");
         for (auto* box : w->HelpTexts())
             if (box != w->txtSavedDescription()) QTest::newRow(qPrintable(box->objectName())) << box->objectName();
     }
+    // clang-format on
     void helpTexts() {
         QFETCH(QString, box);
         TextBoxControl* text = w->TextBox(box);
@@ -181,6 +188,7 @@ private slots:
 
     // Position labels and the answer over the night sky: each text colour stands out from
     // what lies right around its letters (3:1, the measure for large and bold text).
+    // clang-format off
     void labelsReadOverTheSky_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
@@ -196,6 +204,7 @@ private slots:
         QTest::newRow("answer No") << "lblYesNo" << QColor(255, 0, 0);
         QTest::newRow("answer Draw another Rune") << "lblYesNo" << QColor(0, 0, 255);
     }
+    // clang-format on
     void labelsReadOverTheSky() {
         QFETCH(QString, label);
         QFETCH(QColor, colour);
@@ -212,7 +221,8 @@ private slots:
         auto isLetter = [&](int x, int y) {
             const QColor c = shot.pixelColor(x, y);
             return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                       std::abs(c.blue() - colour.blue()) < 40;
+                       std::abs(c.blue() - colour.blue()) <
+                   40;
         };
         double r = 0, g = 0, b = 0;
         int letters = 0, around = 0;
@@ -230,7 +240,8 @@ private slots:
         QVERIFY(around > 0);
         const QColor backdrop = QColor::fromRgbF(r / around, g / around, b / around);
         const double contrast = ContrastRatio(colour, backdrop);
-        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1 against %2").arg(contrast).arg(backdrop.name())));
+        QVERIFY2(contrast >= 3.0,
+                 qPrintable(QStringLiteral("contrast %1 against %2").arg(contrast).arg(backdrop.name())));
     }
 
     // The splash: the two loading texts, every status text and the version.
@@ -241,10 +252,12 @@ private slots:
         for (int step = 0; step <= 4; ++step) {
             if (step > 0) splash->Timer2_Timer();
             for (LabelControl* label : {splash->Label1, splash->Label2, splash->Label5, splash->Label4}) {
-                const QString text =
-                    label == splash->Label4 ? QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor) : label->text();
+                const QString text = label == splash->Label4
+                                         ? QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor)
+                                         : label->text();
                 const QString overflow = LabelOverflow(label, text);
-                QVERIFY2(overflow.isEmpty(), qPrintable(label->objectName() + QLatin1Char(' ') + text + QLatin1Char(' ') + overflow));
+                QVERIFY2(overflow.isEmpty(), qPrintable(label->objectName() + QLatin1Char(' ') + text +
+                                                        QLatin1Char(' ') + overflow));
             }
         }
         QCOMPARE(splash->Label5->text(), QStringLiteral("Loading Rune Interpretations"));
@@ -255,33 +268,32 @@ private slots:
     void saveAndPrintDialogs() {
         w->Command1_Click(); // a spread to save and print
         QStringList overflows;
-        QVERIFY(tessivar::testing::WithModal<RuneDescript>(*w, QStringLiteral("mnuSave"), [&](RuneDescript& d) {
-            overflows << WindowOverflows(&d);
-        }));
-        QVERIFY(tessivar::testing::WithModal<PrintSummary>(*w, QStringLiteral("mnuPrint"), [&](PrintSummary& d) {
-            overflows << WindowOverflows(&d);
-        }));
+        QVERIFY(tessivar::testing::WithModal<RuneDescript>(
+            *w, QStringLiteral("mnuSave"), [&](RuneDescript& d) { overflows << WindowOverflows(&d); }));
+        QVERIFY(tessivar::testing::WithModal<PrintSummary>(
+            *w, QStringLiteral("mnuPrint"), [&](PrintSummary& d) { overflows << WindowOverflows(&d); }));
         QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
     }
 
     // The spread editor: its captions and buttons, every hint, and every rune's name in a box.
     void spreadEditor() {
         QStringList overflows;
-        QVERIFY(tessivar::testing::WithModal<SpreadEditor>(*w, QStringLiteral("mnuSpreadEditor"), [&](SpreadEditor& e) {
-            overflows << WindowOverflows(&e);
-            for (const QString* hint : {&EditorHints::TabControl, &EditorHints::Ok, &EditorHints::Cancel,
-                                        &EditorHints::Reset, &EditorHints::Remember}) {
-                const QString o = LabelOverflow(e.EditInstructions, *hint);
-                if (!o.isEmpty()) overflows << QStringLiteral("hint \"%1\" %2").arg(hint->left(30), o);
-            }
-            auto* box = e.findChild<EditorBox*>(QStringLiteral("lblOdinEdit"));
-            QVERIFY(box);
-            for (const auto& entry : SortedRuneList()) {
-                const QString o = LabelOverflow(box, QStringLiteral("\r\n") + entry.text);
-                if (!o.isEmpty()) overflows << entry.text + QLatin1Char(' ') + o;
-            }
-            e.Command2->click();
-        }));
+        QVERIFY(tessivar::testing::WithModal<SpreadEditor>(
+            *w, QStringLiteral("mnuSpreadEditor"), [&](SpreadEditor& e) {
+                overflows << WindowOverflows(&e);
+                for (const QString* hint : {&EditorHints::TabControl, &EditorHints::Ok, &EditorHints::Cancel,
+                                            &EditorHints::Reset, &EditorHints::Remember}) {
+                    const QString o = LabelOverflow(e.EditInstructions, *hint);
+                    if (!o.isEmpty()) overflows << QStringLiteral("hint \"%1\" %2").arg(hint->left(30), o);
+                }
+                auto* box = e.findChild<EditorBox*>(QStringLiteral("lblOdinEdit"));
+                QVERIFY(box);
+                for (const auto& entry : SortedRuneList()) {
+                    const QString o = LabelOverflow(box, QStringLiteral("\r\n") + entry.text);
+                    if (!o.isEmpty()) overflows << entry.text + QLatin1Char(' ') + o;
+                }
+                e.Command2->click();
+            }));
         QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
     }
 
@@ -290,9 +302,9 @@ private slots:
         QStringList overflows;
         QVERIFY(tessivar::testing::WithModal<Settings>(*w, QStringLiteral("mnuSettings"), [&](Settings& s) {
             overflows << WindowOverflows(&s, {QStringLiteral("Label4")}); // the folder's path is the user's
-            for (const QString* hint : {&Settings::HintLabel1, &Settings::HintDir1, &Settings::HintPicture1,
-                                        &Settings::HintOK, &Settings::HintCancel, &Settings::HintApply,
-                                        &Settings::HintRestore, &Settings::HintLoad}) {
+            for (const QString* hint :
+                 {&Settings::HintLabel1, &Settings::HintDir1, &Settings::HintPicture1, &Settings::HintOK,
+                  &Settings::HintCancel, &Settings::HintApply, &Settings::HintRestore, &Settings::HintLoad}) {
                 const QString o = LabelOverflow(s.Label3, *hint);
                 if (!o.isEmpty()) overflows << QStringLiteral("hint \"%1\" %2").arg(hint->left(30), o);
             }
@@ -321,10 +333,12 @@ private slots:
     }
 
     // The printed page: every reading and the texts around it fit the page.
+    // clang-format off
     void printedReading_data() {
         QTest::addColumn<int>("state");
         for (int s = 0; s < RuneStateCount; ++s) QTest::addRow("state %d", s) << s;
     }
+    // clang-format on
     void printedReading() {
         QFETCH(int, state);
         PrnSpread page;
@@ -343,7 +357,8 @@ private slots:
                 QVERIFY2(line.left() >= 0 && line.right() <= r.width,
                          qPrintable(label->name + QStringLiteral(" is wider than its place")));
             }
-            QVERIFY2(height <= r.height, qPrintable(label->name + QStringLiteral(" is taller than its place")));
+            QVERIFY2(height <= r.height,
+                     qPrintable(label->name + QStringLiteral(" is taller than its place")));
             QVERIFY2(r.top + r.height <= PrnSpread::PageHeight && r.left + r.width <= PrnSpread::PageWidth,
                      qPrintable(label->name + QStringLiteral(" runs off the page")));
         }

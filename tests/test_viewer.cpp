@@ -60,12 +60,14 @@ private slots:
         });
     }
 
+    // clang-format off
     void overACastRunicCross_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Close") << "button";
         QTest::newRow("Esc") << "escape";
         QTest::newRow("close box") << "close";
     }
+    // clang-format on
     void overACastRunicCross() {
         QFETCH(QString, how);
         cast(SpreadNames::RunicCross);
@@ -81,8 +83,7 @@ private slots:
             QVERIFY(!mw->Command1->isEnabled());
             QVERIFY(!mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
             QCOMPARE(int(mw->State().shown), 1);
-            for (const auto& p : cross->positions)
-                QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
+            for (const auto& p : cross->positions) QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
             v.Combo1->setEditText(QStringLiteral("Odin"));
             verifyShows(24);
             if (how == QLatin1String("button"))
@@ -92,8 +93,7 @@ private slots:
             else
                 v.close();
         });
-        for (int p = 0; p < 6; ++p)
-            QCOMPARE(mw->State().runes[p], before[p]);
+        for (int p = 0; p < 6; ++p) QCOMPARE(mw->State().runes[p], before[p]);
         for (int p = 0; p < 6; ++p) {
             const auto& pos = cross->positions[static_cast<std::size_t>(p)];
             QVERIFY(RuneMain::Shown(mw->Image(pos.image)));
@@ -108,6 +108,7 @@ private slots:
         QVERIFY(!Windows::Information);
     }
 
+    // clang-format off
     void typedNames_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("state");
@@ -117,6 +118,7 @@ private slots:
         QTest::newRow("first letters only") << "feh" << -1 << "feh";
         QTest::newRow("no rune") << "Thor" << -1 << "Thor";
     }
+    // clang-format on
     void typedNames() {
         QFETCH(QString, typed);
         QFETCH(int, state);
@@ -158,6 +160,7 @@ private slots:
         });
     }
 
+    // clang-format off
     void typedKeyByKey_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("state"); // -1: nothing new shown
@@ -169,6 +172,7 @@ private slots:
         QTest::newRow("a name that goes on") << "fehu" << 10 << "Fehu" << false;
         QTest::newRow("first letters only") << "feh" << -1 << "feh" << false;
     }
+    // clang-format on
     void typedKeyByKey() {
         QFETCH(QString, typed);
         QFETCH(int, state);
@@ -193,11 +197,13 @@ private slots:
     }
 
     // Down after a typed name goes on from that name, in the closed box and in the open list.
+    // clang-format off
     void downAfterATypedName_data() {
         QTest::addColumn<bool>("open");
         QTest::newRow("closed box") << false;
         QTest::newRow("open list") << true;
     }
+    // clang-format on
     void downAfterATypedName() {
         QFETCH(bool, open);
         withViewer(
@@ -266,11 +272,13 @@ private slots:
         });
     }
 
+    // clang-format off
     void yesOrNoFadesAgain_data() {
         QTest::addColumn<bool>("cast");
         QTest::newRow("cast") << true;
         QTest::newRow("chosen, not cast") << false;
     }
+    // clang-format on
     void yesOrNoFadesAgain() {
         QFETCH(bool, cast);
         if (cast) {

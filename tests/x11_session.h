@@ -18,9 +18,9 @@ public:
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) ||
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
                 continue;
-            xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            xvfb_.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!xvfb_.waitForStarted(5000)) continue;
             for (int i = 0; i < 100; ++i) {
                 if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
@@ -55,7 +55,8 @@ public:
         env.insert(QStringLiteral("HOME"), home);
         QDir().mkpath(home + QStringLiteral("/config"));
         QDir().mkpath(home + QStringLiteral("/runtime"));
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(home + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return env;
     }
 
@@ -76,9 +77,10 @@ public:
     // Waits until a window with this name exists; returns its id or an empty string.
     QString waitForWindow(const QString& name, int timeoutMs) const {
         for (int waited = 0; waited < timeoutMs; waited += 200) {
-            const QString id = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                               QStringLiteral("^") + name + QStringLiteral("$")})
-                                   .section(QLatin1Char('\n'), 0, 0);
+            const QString id =
+                run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                QStringLiteral("^") + name + QStringLiteral("$")})
+                    .section(QLatin1Char('\n'), 0, 0);
             if (!id.isEmpty()) return id;
             QThread::msleep(200);
         }

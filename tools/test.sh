@@ -26,6 +26,8 @@ check "desktop-file-validate finds fault with data/desktop/tessivar.desktop" \
   desktop-file-validate data/desktop/tessivar.desktop
 check "appstreamcli finds fault with data/desktop/tessivar.metainfo.xml" \
   appstreamcli validate --no-net data/desktop/tessivar.metainfo.xml
+check "the sources are not laid out as .clang-format says (tools/check_format.sh)" \
+  bash tools/check_format.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

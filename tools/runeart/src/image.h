@@ -29,12 +29,8 @@ struct Vec3 {
     double luma() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
 };
 
-inline Vec3 lerp(const Vec3& a, const Vec3& b, double t) {
-    return a + (b - a) * t;
-}
-inline Vec3 rgb8(int r, int g, int b) {
-    return {r / 255.0, g / 255.0, b / 255.0};
-}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, double t) { return a + (b - a) * t; }
+inline Vec3 rgb8(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
 // Straight (not premultiplied) colour with coverage.
 struct Rgba {

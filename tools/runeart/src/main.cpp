@@ -67,8 +67,7 @@ int writeStones(const std::string& dataDir, int onlyStyle) {
     for (int s = 0; s < int(styles.size()); ++s) {
         if (onlyStyle && s + 1 != onlyStyle) continue;
         std::filesystem::create_directories(dataDir + "/styles/" + styles[size_t(s)]->folder);
-        for (int st = 0; st < kRuneStates; ++st)
-            jobs.push_back({s, st});
+        for (int st = 0; st < kRuneStates; ++st) jobs.push_back({s, st});
     }
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
@@ -93,10 +92,8 @@ int writeStones(const std::string& dataDir, int onlyStyle) {
     };
     unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
-    for (unsigned i = 0; i < n; ++i)
-        pool.emplace_back(worker);
-    for (auto& t : pool)
-        t.join();
+    for (unsigned i = 0; i < n; ++i) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
     std::printf("runeart: %zu stone pictures written\n", jobs.size() - size_t(failures.load()));
     return failures ? 1 : 0;
 }

@@ -11,9 +11,7 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() {
-    return double(next() >> 11) * (1.0 / 9007199254740992.0);
-}
+double Rng::uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
 
 uint32_t hash2(int x, int y, uint32_t seed) {
     uint32_t h = seed * 0x27D4EB2Du;
@@ -28,9 +26,7 @@ uint32_t hash2(int x, int y, uint32_t seed) {
     return h;
 }
 
-double hashUnit(int x, int y, uint32_t seed) {
-    return double(hash2(x, y, seed) >> 8) * (1.0 / 16777216.0);
-}
+double hashUnit(int x, int y, uint32_t seed) { return double(hash2(x, y, seed) >> 8) * (1.0 / 16777216.0); }
 
 static inline int wrap(int v, int p) {
     if (p <= 0) return v;
@@ -49,9 +45,7 @@ static inline double grad(int ix, int iy, uint32_t seed, double dx, double dy) {
     return g[0] * dx + g[1] * dy;
 }
 
-static inline double fade(double t) {
-    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
-}
+static inline double fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
 
 double perlin(double x, double y, uint32_t seed, int px, int py) {
     double fx = std::floor(x), fy = std::floor(y);
@@ -136,12 +130,8 @@ double smoothstep(double e0, double e1, double x) {
     return t * t * (3.0 - 2.0 * t);
 }
 
-double clamp01(double x) {
-    return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
-}
+double clamp01(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
 
-double mix(double a, double b, double t) {
-    return a + (b - a) * t;
-}
+double mix(double a, double b, double t) { return a + (b - a) * t; }
 
 } // namespace runeart

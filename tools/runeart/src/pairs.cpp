@@ -84,8 +84,7 @@ std::vector<double> figureOf(const QImage& img, const std::vector<double>& groov
     if (grain.empty()) return figure;
     auto level = grain.begin() + std::ptrdiff_t(kGrainShare * double(grain.size() - 1));
     std::nth_element(grain.begin(), level, grain.end());
-    for (double& f : figure)
-        f = std::max(0.0, f - *level);
+    for (double& f : figure) f = std::max(0.0, f - *level);
     return figure;
 }
 
@@ -168,8 +167,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
 
     std::printf("%-9s", "rune");
-    for (int k = 1; k <= kStyles; ++k)
-        std::printf(" %6s", ("style" + std::to_string(k)).c_str());
+    for (int k = 1; k <= kStyles; ++k) std::printf(" %6s", ("style" + std::to_string(k)).c_str());
     std::printf("  %6s\n", "least");
     double least = 1e9;
     std::string leastWhere;
@@ -214,7 +212,6 @@ int main(int argc, char** argv) {
     }
     std::printf("least: %.1f %% (%s) at %dx%d\n", least, leastWhere.c_str(), width, height);
     std::fflush(stdout);
-    for (const std::string& f : faults)
-        std::fprintf(stderr, "runepairs: %s\n", f.c_str());
+    for (const std::string& f : faults) std::fprintf(stderr, "runepairs: %s\n", f.c_str());
     return faults.empty() ? 0 : 1;
 }

@@ -24,9 +24,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int to8(double v) {
-    return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-}
+int to8(double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
 // An additive light canvas: skies are painted into it, then converted.
 struct Canvas {
@@ -105,8 +103,7 @@ QImage blurred(const QImage& src, int radius) {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
     std::vector<double> ch[4];
-    for (auto& c : ch)
-        c.assign(size_t(w) * size_t(h), 0.0);
+    for (auto& c : ch) c.assign(size_t(w) * size_t(h), 0.0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             QRgb p = img.pixel(x, y);
@@ -132,8 +129,7 @@ QImage blurred(const QImage& src, int radius) {
                     }
                     tmp[size_t(x)] = s / n;
                 }
-                for (int x = 0; x < w; ++x)
-                    c[size_t(y) * size_t(w) + size_t(x)] = tmp[size_t(x)];
+                for (int x = 0; x < w; ++x) c[size_t(y) * size_t(w) + size_t(x)] = tmp[size_t(x)];
             }
             for (int x = 0; x < w; ++x) {
                 for (int y = 0; y < h; ++y) {
@@ -146,8 +142,7 @@ QImage blurred(const QImage& src, int radius) {
                     }
                     tmp[size_t(y)] = s / n;
                 }
-                for (int y = 0; y < h; ++y)
-                    c[size_t(y) * size_t(w) + size_t(x)] = tmp[size_t(y)];
+                for (int y = 0; y < h; ++y) c[size_t(y) * size_t(w) + size_t(x)] = tmp[size_t(y)];
             }
         }
     }
@@ -250,8 +245,7 @@ QPainterPath titlePath(const std::string& text, double height, double stroke, do
         Letter l = letterOf(ch);
         for (const auto& s : l.strokes) {
             centre.moveTo(x + s[0].x() * height, s[0].y() * height);
-            for (size_t i = 1; i < s.size(); ++i)
-                centre.lineTo(x + s[i].x() * height, s[i].y() * height);
+            for (size_t i = 1; i < s.size(); ++i) centre.lineTo(x + s[i].x() * height, s[i].y() * height);
         }
         x += l.width * height + gap;
     }

@@ -77,14 +77,12 @@ std::vector<Rgb8> buildPalette(const std::vector<Vec3>& colours, int maxColours)
     }
     if (int(e.size()) <= maxColours) {
         std::vector<Rgb8> pal;
-        for (const Entry& x : e)
-            pal.push_back(fromWeighted(x.c));
+        for (const Entry& x : e) pal.push_back(fromWeighted(x.c));
         return pal;
     }
 
     std::vector<Box> boxes(1);
-    for (int i = 0; i < int(e.size()); ++i)
-        boxes[0].items.push_back(i);
+    for (int i = 0; i < int(e.size()); ++i) boxes[0].items.push_back(i);
     measure(boxes[0], e);
     while (int(boxes.size()) < maxColours) {
         size_t pick = 0;
@@ -97,8 +95,7 @@ std::vector<Rgb8> buildPalette(const std::vector<Vec3>& colours, int maxColours)
             return e[size_t(p)].c[size_t(ax)] < e[size_t(q)].c[size_t(ax)];
         });
         double total = 0;
-        for (int i : b.items)
-            total += e[size_t(i)].count;
+        for (int i : b.items) total += e[size_t(i)].count;
         double acc = 0;
         size_t cut = 1;
         for (size_t i = 0; i < b.items.size() - 1; ++i) {
@@ -119,12 +116,10 @@ std::vector<Rgb8> buildPalette(const std::vector<Vec3>& colours, int maxColours)
         std::array<double, 3> s{0, 0, 0};
         double n = 0;
         for (int i : b.items) {
-            for (size_t k = 0; k < 3; ++k)
-                s[k] += e[size_t(i)].c[k] * e[size_t(i)].count;
+            for (size_t k = 0; k < 3; ++k) s[k] += e[size_t(i)].c[k] * e[size_t(i)].count;
             n += e[size_t(i)].count;
         }
-        for (size_t k = 0; k < 3; ++k)
-            s[k] /= n;
+        for (size_t k = 0; k < 3; ++k) s[k] /= n;
         centres.push_back(s);
     }
 
@@ -141,8 +136,7 @@ std::vector<Rgb8> buildPalette(const std::vector<Vec3>& colours, int maxColours)
                     best = k;
                 }
             }
-            for (size_t k = 0; k < 3; ++k)
-                acc[best][k] += x.c[k] * x.count;
+            for (size_t k = 0; k < 3; ++k) acc[best][k] += x.c[k] * x.count;
             acc[best][3] += x.count;
         }
         for (size_t k = 0; k < centres.size(); ++k)
@@ -162,11 +156,9 @@ std::vector<uint8_t> mapToPalette(const std::vector<Vec3>& pixels, const std::ve
                                   int height, const std::vector<Rgb8>& palette, int paletteOffset,
                                   uint8_t unsetIndex, double ditherStrength) {
     std::vector<std::array<double, 3>> pw;
-    for (const Rgb8& p : palette)
-        pw.push_back({p.r * kW[0], p.g * kW[1], p.b * kW[2]});
+    for (const Rgb8& p : palette) pw.push_back({p.r * kW[0], p.g * kW[1], p.b * kW[2]});
     std::vector<std::array<double, 3>> work(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-        work[i] = toWeighted(pixels[i]);
+    for (size_t i = 0; i < pixels.size(); ++i) work[i] = toWeighted(pixels[i]);
     std::vector<uint8_t> out(pixels.size(), unsetIndex);
     for (int y = 0; y < height; ++y) {
         bool rtl = (y % 2) == 1; // serpentine scan
@@ -175,8 +167,7 @@ std::vector<uint8_t> mapToPalette(const std::vector<Vec3>& pixels, const std::ve
             size_t idx = size_t(y) * size_t(width) + size_t(x);
             if (!mask[idx]) continue;
             std::array<double, 3> c = work[idx];
-            for (size_t k = 0; k < 3; ++k)
-                c[k] = std::clamp(c[k], 0.0, 255.0 * kW[k]);
+            for (size_t k = 0; k < 3; ++k) c[k] = std::clamp(c[k], 0.0, 255.0 * kW[k]);
             size_t best = 0;
             double bd = 1e30;
             for (size_t k = 0; k < pw.size(); ++k) {
@@ -189,15 +180,13 @@ std::vector<uint8_t> mapToPalette(const std::vector<Vec3>& pixels, const std::ve
             out[idx] = uint8_t(int(best) + paletteOffset);
             if (ditherStrength <= 0.0) continue;
             std::array<double, 3> err;
-            for (size_t k = 0; k < 3; ++k)
-                err[k] = (c[k] - pw[best][k]) * ditherStrength;
+            for (size_t k = 0; k < 3; ++k) err[k] = (c[k] - pw[best][k]) * ditherStrength;
             auto push = [&](int dx, int dy, double f) {
                 int nx = x + (rtl ? -dx : dx), ny = y + dy;
                 if (nx < 0 || nx >= width || ny >= height) return;
                 size_t n = size_t(ny) * size_t(width) + size_t(nx);
                 if (!mask[n]) return;
-                for (size_t k = 0; k < 3; ++k)
-                    work[n][k] += err[k] * f;
+                for (size_t k = 0; k < 3; ++k) work[n][k] += err[k] * f;
             };
             push(1, 0, 7.0 / 16.0);
             push(-1, 1, 3.0 / 16.0);

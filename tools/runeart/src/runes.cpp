@@ -6,13 +6,9 @@ namespace runeart {
 
 namespace {
 
-Polyline line(std::initializer_list<Pt> pts) {
-    return Polyline{std::vector<Pt>(pts), false};
-}
+Polyline line(std::initializer_list<Pt> pts) { return Polyline{std::vector<Pt>(pts), false}; }
 
-Polyline loop(std::initializer_list<Pt> pts) {
-    return Polyline{std::vector<Pt>(pts), true};
-}
+Polyline loop(std::initializer_list<Pt> pts) { return Polyline{std::vector<Pt>(pts), true}; }
 
 // Stave positions shared by the letters with a main stave on the left.
 constexpr double L = -0.19;
@@ -100,8 +96,7 @@ std::vector<Polyline> glyphStrokes(int rune, bool reversed) {
     std::vector<Polyline> s = glyph(rune).strokes;
     if (reversed) {
         for (Polyline& p : s)
-            for (Pt& q : p.pts)
-                q = {-q.x, 1.0 - q.y};
+            for (Pt& q : p.pts) q = {-q.x, 1.0 - q.y};
     }
     return s;
 }

@@ -41,8 +41,7 @@ double segmentDistance(const Segment& s, double x, double y) {
 
 double strokeDistance(const std::vector<Segment>& segs, double x, double y) {
     double d = 1e9;
-    for (const Segment& s : segs)
-        d = std::min(d, segmentDistance(s, x, y));
+    for (const Segment& s : segs) d = std::min(d, segmentDistance(s, x, y));
     return d;
 }
 
