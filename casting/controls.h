@@ -32,28 +32,18 @@ public:
     const TwipsRect& twips() const { return twips_; }
     void setTwips(const TwipsRect& r);
     void setTwips(int left, int top, int width, int height) { setTwips(TwipsRect{left, top, width, height}); }
-    void setTwipsLeft(int v) {
-        auto r = twips_;
-        r.left = v;
-        setTwips(r);
-    }
-    void setTwipsTop(int v) {
-        auto r = twips_;
-        r.top = v;
-        setTwips(r);
-    }
-    void setTwipsWidth(int v) {
-        auto r = twips_;
-        r.width = v;
-        setTwips(r);
-    }
-    void setTwipsHeight(int v) {
-        auto r = twips_;
-        r.height = v;
-        setTwips(r);
-    }
+    void setTwipsLeft(int v) { setTwips(With(&TwipsRect::left, v)); }
+    void setTwipsTop(int v) { setTwips(With(&TwipsRect::top, v)); }
+    void setTwipsWidth(int v) { setTwips(With(&TwipsRect::width, v)); }
+    void setTwipsHeight(int v) { setTwips(With(&TwipsRect::height, v)); }
 
 private:
+    // The place with one of its four values changed.
+    TwipsRect With(int TwipsRect::*value, int v) const {
+        TwipsRect r = twips_;
+        r.*value = v;
+        return r;
+    }
     QWidget* self_;
     TwipsRect twips_;
 };

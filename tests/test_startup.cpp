@@ -237,15 +237,13 @@ private slots:
         main->Form_Load();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
-        QPointer<TimerForm> box = new TimerForm(main);
-        box->Form_Load();
-        box->Timer2->stop();
-        box->Label1->hide();
-        box->Label2->hide();
-        box->Label5->setText(
-            QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
-        box->show();
+        // Help > Info opens the version box over the shown main window.
+        main->mnuInfo_Click();
+        QPointer<TimerForm> box = qobject_cast<TimerForm*>(Windows::TimerForm.data());
+        QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->Label5->text(),
+                 QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
         QVERIFY(messages_.isEmpty()); // loading it again never shows the second-instance message
         // A click on a label does nothing in this use either.
         QTest::mouseClick(box->Label5, Qt::LeftButton, {}, QPoint(5, 5));
