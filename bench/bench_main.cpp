@@ -83,11 +83,13 @@ void BM_LayoutSpreads(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutSpreads);
 
+// A whole style: loaded, and each of its 41 pictures asked for.
 void BM_LoadPictureStyle(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         StyleIndex = static_cast<std::int16_t>(k++ % StyleCount);
         LoadPictureStyle();
+        for (int s = 0; s < RuneStateCount; ++s) benchmark::DoNotOptimize(Image1[s].cacheKey());
     }
     StyleIndex = 0;
     LoadPictureStyle();

@@ -149,7 +149,8 @@ LabelControl::LabelControl(const QString& name, QWidget* parent) : QLabel(parent
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
-    applyPalette();
+    // Black on the inherited palette needs no palette of its own.
+    if (palette().color(QPalette::WindowText) != foreColor_) applyPalette();
 }
 
 void LabelControl::setForeColor(const QColor& c) {
@@ -315,6 +316,11 @@ QColor HaloOverDark(const QColor& text) {
 }
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+const QIcon& ProgramIcon() {
+    static const QIcon icon(QStringLiteral(":/pictures/icon.png"));
+    return icon;
+}
 
 double ScreenWidth() {
     const QScreen* s = QGuiApplication::primaryScreen();

@@ -7,6 +7,7 @@
 #include "casting/twips.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -163,6 +164,8 @@ private:
 
 // The program's folder.
 QString ProgramFolder();
+// The program's icon, read once.
+const QIcon& ProgramIcon();
 // The primary screen's width and height in twips (0 without a screen).
 double ScreenWidth();
 double ScreenHeight();

@@ -1,3 +1,4 @@
+#include "casting/controls.h"
 #include "casting/timerform.h"
 
 #include <QApplication>
@@ -8,6 +9,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tessivar"));
     // The desktop entry the windows belong to, for the desktop's task bar and icons.
     QApplication::setDesktopFileName(QStringLiteral("tessivar"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    QApplication::setWindowIcon(tessivar::ProgramIcon());
     return tessivar::RunProgram(app);
 }

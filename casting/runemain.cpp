@@ -136,6 +136,7 @@ void RuneMain::SetCaption(const QString& caption) {
 // Construction
 
 void RuneMain::PreparePictures() {
+    (void)ProgramIcon().actualSize(QSize(32, 32));
     PreparePicture(QString::fromLatin1(BackgroundPicture));
     PreparePicture(QString::fromLatin1(ReadingPanelPicture));
     PrepareStyle(SettingsStore::ReadStyleIndex());
@@ -146,7 +147,7 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("RuneMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     SetCaption(SpreadNames::Initial);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    setWindowIcon(ProgramIcon());
     surface_ = new MainSurface(this, this);
     // The window's own face, for every control that names none ("Cast Runes" among them).
     surface_->setFont(SansSerifFont());
