@@ -87,7 +87,8 @@ MainSurface::MainSurface(RuneMain* owner, QWidget* parent) : QWidget(parent), ow
 
 void MainSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    // The opaque sky covers the whole window; black shows only where there is none.
+    if (owner_->Image2.isNull() || owner_->Image2.hasAlphaChannel()) painter.fillRect(rect(), Qt::black);
     owner_->TileBackground(painter);
 }
 
