@@ -576,7 +576,10 @@ void RuneMain::Form_Resize() {
     // this pass runs; this pass then goes on for the corrected size.
     if (WindowState() == 1 || inResize_) return;
     inResize_ = true;
-    HideSpreadControls();
+    // The spread's controls move where they stand, and every position is shown at the end:
+    // the same as hiding them before the layout and showing them after, which draws nothing
+    // in between, but a control shown again makes the toolkit ask the X server where the
+    // pointer is, each time.
     if (WindowState() == 0) {
         // The frame may be known only now; the toolkit's minimum follows it.
         const QSize least = FollowMinimumSize();
