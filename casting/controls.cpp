@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -131,11 +130,8 @@ void ImageControl::paintEvent(QPaintEvent*) {
 }
 
 void ImageControl::hideEvent(QHideEvent* e) {
-    // A hidden control keeps its picture (shared with the style) but not the scaled copy,
-    // once it stays hidden: a resize hides and shows the spread's stones in one go.
-    QTimer::singleShot(0, this, [this] {
-        if (isHidden()) scaled_ = QPixmap();
-    });
+    // A hidden control keeps its picture (shared with the style) but not the scaled copy.
+    scaled_ = QPixmap();
     QWidget::hideEvent(e);
 }
 

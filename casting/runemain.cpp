@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <optional>
 
 namespace tessivar {
 
@@ -137,11 +138,9 @@ void RuneMain::SetCaption(const QString& caption) {
 // Construction
 
 void RuneMain::PreparePictures() {
-    (void)ProgramIcon().actualSize(QSize(32, 32));
     PreparePicture(QString::fromLatin1(BackgroundPicture));
     PreparePicture(QString::fromLatin1(ReadingPanelPicture));
     PrepareStyle(SettingsStore::ReadStyleIndex());
-    ReleaseBuiltInFiles();
 }
 
 RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
@@ -393,39 +392,27 @@ void RuneMain::BuildControls() {
     imgReadBak->lower();
 }
 
-TextBoxControl* RuneMain::MakeHelpTextBox(const QString& name) {
+TextBoxControl* RuneMain::TextBox(const QString& name) {
+    if (TextBoxControl* box = textBoxes_.value(name)) return box;
+    std::optional<QString> help;
+    for (const HelpText& q : QuickInstructions())
+        if (q.textBox == name) help = HelpTextOf(q);
+    const bool description = name == DescriptionBox;
+    if (!help && !description) return nullptr;
     auto* box = new TextBoxControl(name, Picture1, true);
     box->setTwips(120, 105, 3990, 5505);
     box->hide();
-    box->setFont(SansSerifFont());
+    // The help texts are in the window's own face, the loaded description in its bold.
+    box->setFont(SansSerifFont(description));
+    if (help) box->setText(*help);
     textBoxes_.insert(name, box);
-    for (const HelpText& q : QuickInstructions())
-        if (q.textBox == name) box->setText(HelpTextOf(q));
     return box;
 }
 
-TextBoxControl* RuneMain::txtSavedDescription() {
-    const QString name = QStringLiteral("txtSavedDescription");
-    if (TextBoxControl* box = textBoxes_.value(name)) return box;
-    // The loaded description is in the window's bold face, the help texts in its own.
-    TextBoxControl* box = MakeHelpTextBox(name);
-    box->setFont(SansSerifFont(true));
-    return box;
-}
-
-TextBoxControl* RuneMain::TextBox(const QString& name) {
-    if (name == QLatin1String("txtSavedDescription")) return txtSavedDescription();
-    if (TextBoxControl* box = textBoxes_.value(name)) return box;
-    for (const HelpText& q : QuickInstructions())
-        if (q.textBox == name) return MakeHelpTextBox(name);
-    return nullptr;
-}
-
-const QList<TextBoxControl*>& RuneMain::HelpTexts() {
-    helpTexts_.clear();
-    for (const HelpText& q : QuickInstructions()) helpTexts_ << TextBox(q.textBox);
-    helpTexts_ << txtSavedDescription();
-    return helpTexts_;
+QList<TextBoxControl*> RuneMain::HelpTexts() {
+    QList<TextBoxControl*> boxes;
+    for (const HelpText& q : QuickInstructions()) boxes << TextBox(q.textBox);
+    return boxes << txtSavedDescription();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -547,8 +534,6 @@ void RuneMain::Form_Load() {
     SetPositionsMenu();
     StyleIndex = SettingsStore::ReadStyleIndex();
     LoadPictureStyle();
-    // What the window read of the built-in files is in memory now; their pages can go.
-    ReleaseBuiltInFiles();
     if (!CommandLine.isEmpty()) OpenCommandLineFile(CommandLine);
 }
 
@@ -618,16 +603,6 @@ void RuneMain::TileBackground(QPainter& painter) {
     for (double y = 0; y < Height(); y += TileHeight)
         for (double x = 0; x < Width(); x += TileWidth)
             DrawInBands(painter, QPoint(TwipsToPixels(x), TwipsToPixels(y)), Image2);
-}
-
-void RuneMain::HideSpreadControls() {
-    if (state_.shown != 1) return;
-    const SpreadDefinition* s = SpreadOf(Caption());
-    if (!s) return;
-    for (const auto& p : s->positions) {
-        images_.value(p.image)->hide();
-        if (auto* l = labels_.value(p.label)) l->hide();
-    }
 }
 
 void RuneMain::ShowSpreadControls() {

@@ -119,7 +119,6 @@ public:
     void Form_Resize();
     void Form_Unload(); // the close: other windows, the window keys, the end of the program
     void TileBackground(QPainter& painter);
-    void HideSpreadControls();
     void ShowSpreadControls();
     void ApplyLayout();
 
@@ -148,23 +147,23 @@ public:
     LabelControl* lblMeaning = nullptr;
     LabelControl* lblInterp = nullptr;
     // The loaded description's box, made when first asked for: most runs load no spread.
-    TextBoxControl* txtSavedDescription();
-    TextBoxControl* DescriptionBoxIfMade() const {
-        return textBoxes_.value(QStringLiteral("txtSavedDescription"));
-    }
+    TextBoxControl* txtSavedDescription() { return TextBox(DescriptionBox); }
+    TextBoxControl* DescriptionBoxIfMade() const { return textBoxes_.value(DescriptionBox); }
     ImageControl* imgRune1 = nullptr;
     LabelControl* lblYesNo = nullptr;
 
     ImageControl* Image(const QString& name) const { return images_.value(name); }
     LabelControl* Label(const QString& name) const { return labels_.value(name); }
-    // A text box of the reading panel by name. The Quick Instructions boxes are made when
-    // first asked for (most runs never show one), already holding their texts.
+    // A text box of the reading panel by name: a Quick Instructions box (already holding its
+    // text) or the loaded description's. Each is made when first asked for.
     TextBoxControl* TextBox(const QString& name);
+    static inline const QString DescriptionBox = QStringLiteral("txtSavedDescription");
     // Every menu item and menu, by its name (mnuSave, mnuRTFile, ...).
     QAction* Item(const QString& name) const { return items_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
-    // The ten text boxes of the reading panel, in the order HideHelpTexts hides them.
-    const QList<TextBoxControl*>& HelpTexts();
+    // The text boxes of the reading panel: the Quick Instructions boxes, then the loaded
+    // description's (made now if they were not yet).
+    QList<TextBoxControl*> HelpTexts();
 
     // A control counts as shown when its own visible flag is set, whatever its container's.
     static bool Shown(const QWidget* w) { return w && !w->isHidden(); }
@@ -278,8 +277,6 @@ private:
     QHash<QString, ImageControl*> images_;
     QHash<QString, LabelControl*> labels_;
     QHash<QString, TextBoxControl*> textBoxes_;
-    QList<TextBoxControl*> helpTexts_;
-    TextBoxControl* MakeHelpTextBox(const QString& name);
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     ControlPlaces places_;

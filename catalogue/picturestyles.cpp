@@ -33,7 +33,6 @@ std::array<QImage, RuneStateCount> ReadStyle(int style) {
     // (A style that was not read ahead is read picture by picture, as they are asked for.)
     std::array<QImage, RuneStateCount> pictures;
     for (int s = 0; s < RuneStateCount; ++s) pictures[s] = ReadResourcePicture(StylePicturePath(style, s));
-    ReleaseBuiltInFiles();
     return pictures;
 }
 
@@ -58,11 +57,7 @@ void LoadPictureStyle() {
         prepared.pictures = {};
     } else {
         const int style = StyleIndex;
-        Image1.setReader([style](int state) {
-            QImage picture = ReadResourcePicture(StylePicturePath(style, state));
-            ReleaseBuiltInFiles();
-            return picture;
-        });
+        Image1.setReader([style](int state) { return ReadResourcePicture(StylePicturePath(style, state)); });
     }
 }
 

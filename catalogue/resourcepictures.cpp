@@ -42,37 +42,23 @@ Mapping MappingOf(quintptr address) {
     return found;
 }
 
-// Drops the whole pages between two addresses of the built-in files' mapping.
-void ReleaseRange(quintptr first, quintptr last) {
-    // Only pages of a read-only mapping of a file: dropping them loses nothing, since they
-    // are read from the file again when touched. The built-in files all lie in one mapping.
-    static Mapping mapping;
-    if (first < mapping.start || last > mapping.end) mapping = MappingOf(first);
-    if (!mapping.readOnlyFile || last > mapping.end) return;
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    // Whole pages inside the bytes only; the pages at the ends may hold other files' bytes.
-    const quintptr from = (first + page - 1) / page * page;
-    const quintptr to = last / page * page;
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-}
-
 } // namespace
 
-void ReleaseResourcePages(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return;
-    const auto first = reinterpret_cast<quintptr>(bytes.constData());
-    ReleaseRange(first, first + static_cast<quintptr>(bytes.size()));
-}
-
 void ReleaseBuiltInFiles() {
-    // The built-in files lie in the program's read-only data, which holds little else; all
-    // of it is dropped at once (reading the files' places one by one would bring their pages
-    // in first).
+    // The built-in files lie in the program's read-only data, which holds little else. All of
+    // it is dropped at once, also the pages the system mapped around those that were read.
+    // Only a read-only mapping of a file: its pages are read from the file again when
+    // touched, so dropping them loses nothing. Dropping the whole mapping costs a couple of
+    // microseconds.
     static const Mapping ours = [] {
         const QResource known(QStringLiteral(":/interpretations.txt"));
         return known.isValid() ? MappingOf(reinterpret_cast<quintptr>(known.data())) : Mapping();
     }();
-    if (ours.readOnlyFile) ReleaseRange(ours.start, ours.end);
+    if (!ours.readOnlyFile) return;
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const quintptr from = (ours.start + page - 1) / page * page;
+    const quintptr to = ours.end / page * page;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 QImage ReadResourcePicture(const QString& path) {
@@ -84,7 +70,8 @@ QImage ReadResourcePicture(const QString& path) {
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     QImage image = format == "gif" ? DecodeGifPicture(QByteArrayView(bytes))
                                    : QImage::fromData(bytes, format.constData());
-    if (resource.compressionAlgorithm() == QResource::NoCompression) ReleaseResourcePages(bytes);
+    // What was read is in the picture now; the bytes' pages can go.
+    if (resource.compressionAlgorithm() == QResource::NoCompression) ReleaseBuiltInFiles();
     return image;
 }
 

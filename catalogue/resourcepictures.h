@@ -1,6 +1,6 @@
 #pragma once
 // The pictures built into the program: read straight from their bytes (GIFs with giflib, as
-// 8-bit images), the bytes' pages handed back to the system once read, and pictures read
+// 8-bit images), the files' pages handed back to the system after each read, and pictures read
 // ahead of need (while the splash waits) kept until their window takes them.
 #include <QImage>
 #include <QPixmap>
@@ -17,11 +17,9 @@ void PreparePicture(const QString& path);
 // The picture as a pixmap: the one read ahead, if any (handed over, not kept), or read now.
 QPixmap TakePreparedPicture(const QString& path);
 
-// Tells the system that the pages of a built-in file's bytes are not needed for now: they are
-// clean pages of the program's file and come back from it when read again.
-void ReleaseResourcePages(const QByteArray& bytes);
-// The same for every built-in file at once, also the pages around those read (the system
-// maps a few pages around each one that is touched).
+// Tells the system that the pages of the built-in files are not needed for now: they are
+// clean pages of the program's file and come back from it when read again. Each read of a
+// built-in picture ends with it.
 void ReleaseBuiltInFiles();
 
 } // namespace tessivar

@@ -258,7 +258,6 @@ private slots:
         const QByteArray before =
             QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256);
         ReleaseBuiltInFiles();
-        ReleaseResourcePages(splash.uncompressedData());
         QCOMPARE(QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256), before);
         QVERIFY(!ReadResourcePicture(QStringLiteral(":/pictures/splash.png")).isNull());
     }

@@ -80,6 +80,29 @@ private slots:
         QVERIFY(!RuneMain::Shown(w.txtSavedDescription()));
     }
 
+    // Help > Quick Instructions > Using Tessivar from the keyboard: the box is made at that
+    // moment, and it shows on the reading panel, over its parchment, holding its text.
+    void quickInstructionsByKeysShowTheirBox() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        QVERIFY(!w.findChild<TextBoxControl*>(QStringLiteral("txtHelpUseTessivar")));
+        QTest::keyClick(w.Command1, Qt::Key_H, Qt::AltModifier);
+        QWidget* help = QApplication::activePopupWidget();
+        QVERIFY(qobject_cast<QMenu*>(help));
+        QTest::keyClick(help, Qt::Key_Q);
+        QWidget* instructions = QApplication::activePopupWidget();
+        QVERIFY(qobject_cast<QMenu*>(instructions) && instructions != help);
+        QTest::keyClick(instructions, Qt::Key_U);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        auto* box = w.findChild<TextBoxControl*>(QStringLiteral("txtHelpUseTessivar"));
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->parentWidget(), w.Picture1);
+        QVERIFY(box->toPlainText().contains(QStringLiteral("Tessivar")));
+        QCOMPARE(w.Picture1->childAt(box->geometry().center()), box->viewport());
+    }
+
     // Help > Info from the keyboard with a reading shown opens the version box only.
     void infoByKeysOpensNoPopup() {
         ShownWindow sw;
