@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers several tests share: files as bytes, and the spread controls a main window
-// shows.
+// Small helpers several tests share: controls by name, files as bytes, and the spread
+// controls a main window shows.
 #include "casting/runemain.h"
 
 #include <QByteArray>
@@ -10,6 +10,11 @@
 #include <QWidget>
 
 namespace tessivar::testing {
+
+// A control of a window by its name, as a user's tools and the tests find it.
+template <class T = QWidget> T* Child(const QObject& parent, const QString& name) {
+    return parent.findChild<T*>(name);
+}
 
 inline QByteArray ReadAll(const QString& path) {
     QFile f(path);
