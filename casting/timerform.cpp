@@ -7,6 +7,7 @@
 #include "catalogue/resourcepictures.h"
 #include "catalogue/runetables.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -189,6 +190,18 @@ void TimerForm::Timer1_Timer() {
 
 void TimerForm::Image1_Click() {
     if (main_ && main_->isVisible()) close();
+}
+
+void TimerForm::closeEvent(QCloseEvent* e) {
+    // A close from outside (the window manager) does what a click on the picture does: the
+    // version box goes at once, while the splash of a start stays until its open timer has
+    // opened the main window; closed then, it would leave the program running with nothing
+    // on screen. The program's own closes (the open timer, Exit) always go through.
+    if (e->spontaneous() && !(main_ && main_->isVisible())) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -45,6 +45,9 @@ public:
     QTimer* Timer1 = nullptr;
     std::int16_t LoadStep = 0;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void Build();
     std::function<RuneMain*()> openMainWindow_;

@@ -131,6 +131,10 @@ void HelpInfo::closeEvent(QCloseEvent* e) {
     Timer1->stop();
     Timer2->stop();
     e->accept();
+    // A close from the window manager (Alt+F4) is "OK": the main window comes back, rather
+    // than a program left running with nothing on screen. The main window's own close and
+    // Exit close this window without bringing it back.
+    if (e->spontaneous()) host_.SetWindowShown(true);
 }
 
 void HelpInfo::Timer2_Timer() {

@@ -1,9 +1,12 @@
 #pragma once
 // A private X server for tests that need a real one: starts Xvfb on a free display and
-// stops it again. The README's commands install Xvfb; a test without it fails.
+// stops it again, and where a test needs a window manager, openbox on that display. The
+// README's commands install Xvfb and openbox; a test without them fails.
 #include <QCoreApplication>
 #include <QDir>
+#include <QMargins>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,7 +15,8 @@ namespace tessivar::testing {
 
 class X11Session {
 public:
-    bool start() {
+    // The screen as Xvfb takes it, "WIDTHxHEIGHTxDEPTH".
+    bool start(const QString& screen = QStringLiteral("1280x1024x24")) {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return false;
         for (int display = 90 + (QCoreApplication::applicationPid() % 50); display < 200; ++display) {
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) ||
@@ -20,7 +24,7 @@ public:
                 continue;
             xvfb_.start(QStringLiteral("Xvfb"),
                         {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!xvfb_.waitForStarted(5000)) continue;
             for (int i = 0; i < 100; ++i) {
                 if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
@@ -35,7 +39,99 @@ public:
         }
         return false;
     }
+    // Starts openbox on the display; true once it manages the screen. It ends with the session.
+    bool startWindowManager() {
+        if (display_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        // A home of its own, so that no one's openbox settings change what the tests see.
+        env.insert(QStringLiteral("HOME"), wmHome_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.path() + QStringLiteral("/config"));
+        openbox_.setProcessEnvironment(env);
+        openbox_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!openbox_.waitForStarted(5000)) return false;
+        for (int waited = 0; waited < 10000; waited += 100) {
+            // A window manager that has taken the screen names itself on the root window.
+            if (run(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QLatin1String("window id")))
+                return true;
+            if (openbox_.state() != QProcess::Running) return false;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // A property of a window as xprop prints it ("NAME(TYPE) = value"), or its "not found" line.
+    QString property(const QString& window, const QString& name) const {
+        return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+    }
+    // True once the window manager manages the window: it has given it a state and a frame.
+    bool managed(const QString& window) const {
+        return property(window, QStringLiteral("WM_STATE")).contains(QLatin1String("Normal")) &&
+               property(window, QStringLiteral("_NET_FRAME_EXTENTS")).contains(QLatin1Char('='));
+    }
+    // The window manager's _NET_WM_STATE of the window, e.g. "_NET_WM_STATE_MAXIMIZED_VERT, ...".
+    QString wmState(const QString& window) const {
+        return property(window, QStringLiteral("_NET_WM_STATE")).section(QLatin1Char('='), 1).trimmed();
+    }
+    bool maximizedByWindowManager(const QString& window) const {
+        const QString state = wmState(window);
+        return state.contains(QLatin1String("MAXIMIZED_VERT")) &&
+               state.contains(QLatin1String("MAXIMIZED_HORZ"));
+    }
+    // The window's outer rectangle on screen: its own place and size with the window manager's frame.
+    QRect outerGeometry(const QString& window) const {
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        auto value = [&info](const char* label) {
+            for (const QString& line : info.split(QLatin1Char('\n')))
+                if (line.trimmed().startsWith(QLatin1String(label)))
+                    return line.section(QLatin1Char(':'), 1).trimmed().toInt();
+            return 0;
+        };
+        const QRect inner(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                          value("Height"));
+        const QStringList e = property(window, QStringLiteral("_NET_FRAME_EXTENTS"))
+                                  .section(QLatin1Char('='), 1)
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (e.size() != 4) return inner;
+        return inner.marginsAdded(QMargins(e[0].trimmed().toInt(), e[2].trimmed().toInt(),
+                                           e[1].trimmed().toInt(), e[3].trimmed().toInt()));
+    }
+    // A close from the window manager: the active window's Alt+F4, which the window manager
+    // turns into WM_DELETE_WINDOW. (xdotool's windowclose and windowkill destroy the window
+    // instead, which no user's close does.)
+    void pressAltF4() const {
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+    }
+    // The same close for a window that cannot take the keyboard (the splash) or is minimized:
+    // the window manager is asked to close it, as its close button or a task bar does, and
+    // sends WM_DELETE_WINDOW.
+    void askWindowManagerToClose(const QString& window) const {
+        run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), window});
+    }
+    // Maximizes, restores or minimizes the window through the window manager.
+    void setMaximized(const QString& window, bool maximized) const {
+        run(QStringLiteral("wmctrl"),
+            {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"),
+             QLatin1String(maximized ? "add" : "remove") + QStringLiteral(",maximized_vert,maximized_horz")});
+    }
+    void minimize(const QString& window) const {
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    }
+    // Gives the window the keyboard, through the window manager.
+    void activate(const QString& window) const {
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    }
+
     ~X11Session() {
+        if (openbox_.state() != QProcess::NotRunning) {
+            openbox_.terminate();
+            if (!openbox_.waitForFinished(3000)) openbox_.kill();
+            openbox_.waitForFinished(2000);
+        }
         if (xvfb_.state() != QProcess::NotRunning) {
             xvfb_.terminate();
             if (!xvfb_.waitForFinished(3000)) xvfb_.kill();
@@ -89,6 +185,8 @@ public:
 
 private:
     QProcess xvfb_;
+    QProcess openbox_;
+    QTemporaryDir wmHome_;
     QString display_;
 };
 

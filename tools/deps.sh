@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when some are missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev libgif-dev libchm-dev
-          fonts-liberation fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool xclip x11-apps imagemagick poppler-utils
+packages=(build-essential cmake ninja-build qt6-base-dev libx11-dev libgif-dev libchm-dev
+          fonts-liberation fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool xclip x11-apps x11-utils openbox wmctrl imagemagick poppler-utils
           libbenchmark-dev clang libclang-rt-14-dev cups printer-driver-cups-pdf
           python3 clang-format-14 desktop-file-utils appstream shared-mime-info)
 missing=()
