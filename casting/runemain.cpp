@@ -423,13 +423,100 @@ double RuneMain::Height() const { return PixelsToTwips(frameGeometry().height())
 double RuneMain::Left() const { return PixelsToTwips(frameGeometry().x()); }
 double RuneMain::Top() const { return PixelsToTwips(frameGeometry().y()); }
 
+// The outer place the program last gave the normal window, held until the window manager's
+// frame is known. A window manager tells its frame only once the window is on screen, and
+// changes it as the window is maximized and restored, each time a moment after the change
+// itself: whenever the frame of the normal window turns out other than the one the place was
+// reckoned with, the outer place and size are applied once more, so that the window neither
+// grows by its frame from one run to the next nor restores to a size reckoned with the
+// frame of the maximized window. A place the user gives the window (a drag, a resize) is
+// the user's: from then on nothing is applied again.
+class OuterPlace : public QObject {
+public:
+    explicit OuterPlace(RuneMain* window) : QObject(window), window_(window) {
+        setObjectName(QStringLiteral("OuterPlace"));
+        window->installEventFilter(this);
+    }
+    void placed(const TwipsRect& outer, const QRect& inner) {
+        outer_ = outer;
+        inner_ = inner;
+        frame_ = Frame();
+    }
+    // The place of the normal window, for the moment it is next restored.
+    void placeWhenRestored(const TwipsRect& outer) {
+        outer_ = outer;
+        frame_.reset();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::ActivationChange:
+        case QEvent::WindowStateChange:
+        case QEvent::LayoutRequest:
+            break;
+        default:
+            return false;
+        }
+        if (!outer_ || window_->WindowState() != 0 || applying_) return false;
+        if (!frame_ || Frame() != *frame_) {
+            if (!pending_) {
+                pending_ = true;
+                QTimer::singleShot(0, this, [this] { apply(); });
+            }
+        } else if (!pending_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+                   window_->geometry() != inner_) {
+            outer_.reset();
+        }
+        return false;
+    }
+
+private:
+    QMargins Frame() const {
+        const QRect f = window_->frameGeometry(), g = window_->geometry();
+        return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    }
+    void apply() {
+        pending_ = false;
+        if (!outer_ || window_->WindowState() != 0 || (frame_ && Frame() == *frame_)) return;
+        applying_ = true;
+        const TwipsRect r = *outer_;
+        window_->SetPlace(r.left, r.top, r.width, r.height);
+        applying_ = false;
+    }
+    RuneMain* window_;
+    std::optional<TwipsRect> outer_;
+    QRect inner_;
+    std::optional<QMargins> frame_; // none: not yet applied to the normal window
+    bool pending_ = false;
+    bool applying_ = false;
+};
+
+OuterPlace* RuneMain::OuterPlaceWatch() {
+    if (!outerPlace_) outerPlace_ = new OuterPlace(this);
+    return outerPlace_;
+}
+
+void RuneMain::SetNormalPlaceWhenRestored(double left, double top, double width, double height) {
+    OuterPlaceWatch()->placeWhenRestored(TwipsRect{int(std::lround(left)), int(std::lround(top)),
+                                                   int(std::lround(width)), int(std::lround(height))});
+}
+
 void RuneMain::SetPlace(double left, double top, double width, double height) {
+    // The minimum is an outer size too, reckoned with the frame of the moment.
+    FollowMinimumSize();
     const int frameW = frameGeometry().width() - geometry().width();
     const int frameH = frameGeometry().height() - geometry().height();
     const int dx = geometry().x() - frameGeometry().x();
     const int dy = geometry().y() - frameGeometry().y();
     setGeometry(TwipsToPixels(left) + dx, TwipsToPixels(top) + dy, TwipsToPixels(width) - frameW,
                 TwipsToPixels(height) - frameH);
+    OuterPlaceWatch()->placed(TwipsRect{int(std::lround(left)), int(std::lround(top)),
+                                        int(std::lround(width)), int(std::lround(height))},
+                              geometry());
 }
 
 int RuneMain::WindowState() const {
@@ -477,53 +564,6 @@ void RuneMain::Form_Load() {
     // the user restores it.
     if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
     SetPlace(left, top, width, height);
-    if (frameGeometry() == geometry()) {
-        // A window manager tells its frame only once the window is on screen. The outer place
-        // and size are then applied once more (for a maximized window when it is first
-        // restored), so that the window does not grow by its frame from one run to the next.
-        // When no frame has come after two seconds on screen, none will.
-        struct FrameWatch : QObject {
-            FrameWatch(RuneMain* w, TwipsRect r) : QObject(w), window(w), outer(r) {}
-            RuneMain* window;
-            TwipsRect outer;
-            bool shown = false;
-            bool framed = false;
-            void finish() {
-                window->removeEventFilter(this);
-                deleteLater();
-            }
-            void place() {
-                finish();
-                QTimer::singleShot(0, window, [w = window, r = outer] {
-                    if (w->WindowState() == 0) w->SetPlace(r.left, r.top, r.width, r.height);
-                });
-            }
-            bool eventFilter(QObject*, QEvent* e) override {
-                const QEvent::Type type = e->type();
-                if (type == QEvent::Show && !shown) {
-                    shown = true;
-                    QTimer::singleShot(2000, this, [this] {
-                        if (!framed) finish();
-                    });
-                }
-                if (!shown) return false;
-                if (!framed) {
-                    const bool seen = type == QEvent::Paint || type == QEvent::Move ||
-                                      type == QEvent::Resize || type == QEvent::ActivationChange ||
-                                      type == QEvent::WindowStateChange;
-                    if (!seen || window->frameGeometry() == window->geometry()) return false;
-                    framed = true;
-                    if (window->WindowState() == 0) place();
-                } else if (type == QEvent::WindowStateChange && window->WindowState() == 0) {
-                    place();
-                }
-                return false;
-            }
-        };
-        installEventFilter(
-            new FrameWatch(this, TwipsRect{int(std::lround(left)), int(std::lround(top)),
-                                           int(std::lround(width)), int(std::lround(height))}));
-    }
     if (state == 2) {
         // A hidden window hands its place to the platform only when shown, and a maximized
         // platform window ignores it: the platform gets the normal place first.

@@ -25,6 +25,7 @@ class QAction;
 namespace tessivar {
 
 class RuneMain;
+class OuterPlace;
 
 // The "Cast Runes" button; its key releases are the main window's keyboard. It takes its
 // own pointer events, so that none falls through to the window beneath it.
@@ -272,6 +273,9 @@ private:
     void LabelHighlight(const SpreadDefinition& spread, int position);
     // Sets the toolkit's minimum inside size from the outer minimum and the frame.
     QSize FollowMinimumSize();
+    OuterPlace* OuterPlaceWatch();
+    // The outer place a maximized window takes when it is next restored.
+    void SetNormalPlaceWhenRestored(double left, double top, double width, double height);
 
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;
@@ -280,6 +284,7 @@ private:
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     ControlPlaces places_;
+    OuterPlace* outerPlace_ = nullptr; // the outer place asked for, until the frame is known
     bool unloading_ = false;
     bool inResize_ = false;
     SpreadState state_;
