@@ -48,14 +48,14 @@ CastButton::CastButton(RuneMain* owner, QWidget* parent) : QPushButton(parent), 
 
 void CastButton::keyPressEvent(QKeyEvent* e) {
     QPushButton::keyPressEvent(e);
-    if (!e->isAutoRepeat()) pressed_.insert(e->key());
+    pressed_.press(e);
 }
 
 void CastButton::keyReleaseEvent(QKeyEvent* e) {
     QPushButton::keyReleaseEvent(e);
-    if (e->isAutoRepeat() || !pressed_.remove(e->key())) return;
+    if (!pressed_.release(e)) return;
     const int code = VirtualKeyCode(e);
-    if (code != 0) owner_->Command1_KeyUp(code, (e->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+    if (code != 0) owner_->Command1_KeyUp(code);
 }
 
 void CastButton::focusOutEvent(QFocusEvent* e) {

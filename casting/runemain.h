@@ -4,6 +4,7 @@
 // mnuSave_Click() for File > Save Spread; the handlers of each subsystem live in that
 // subsystem's folder.
 #include "casting/controls.h"
+#include "casting/keypresses.h"
 #include "casting/spreadlayout.h"
 #include "casting/spreadpositions.h"
 #include "casting/spreadstate.h"
@@ -48,7 +49,7 @@ private:
     // Keys pressed while the button had the focus. A release counts only when its press
     // came here too: the release of a menu's access key, whose press opened or chose an
     // item, belongs to the menu.
-    QSet<int> pressed_;
+    KeyPresses pressed_;
 };
 
 // The window's own surface: paints the tiles and reports pointer events that reach the
@@ -221,7 +222,7 @@ public:
     void RefreshSpreadPictures() override;
 
     // --- Popups, keys and the clipboard ---------------------------------------------------
-    void Command1_KeyUp(int keyCode, int shift);
+    void Command1_KeyUp(int keyCode);
     void PrepareInterpretationMenu();
     void PrepareUprightMenu(std::int16_t position);
     void SetUprightCaption();

@@ -160,7 +160,7 @@ void RuneMain::Form_MouseUp(int button) {
 // ---------------------------------------------------------------------------------------
 // The keyboard: key releases on "Cast Runes"
 
-void RuneMain::Command1_KeyUp(int keyCode, int) {
+void RuneMain::Command1_KeyUp(int keyCode) {
     if (keyCode == Keys::I) {
         if (Shown(DescriptionBoxIfMade())) return;
         if (Shown(imgIntrp) && Shown(imgReadBak)) {

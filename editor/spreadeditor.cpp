@@ -138,6 +138,7 @@ bool EditorTabControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditorTabControl::keyPressEvent(QKeyEvent* e) {
+    pressed_.press(e);
     if (e->key() == Qt::Key_Left && e->modifiers() == Qt::NoModifier) {
         SetTab(tab_ - 1);
     } else if (e->key() == Qt::Key_Right && e->modifiers() == Qt::NoModifier) {
@@ -148,7 +149,7 @@ void EditorTabControl::keyPressEvent(QKeyEvent* e) {
 }
 
 void EditorTabControl::keyReleaseEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) return QWidget::keyReleaseEvent(e);
+    if (!pressed_.release(e)) return QWidget::keyReleaseEvent(e);
     const int code = VirtualKeyCode(e);
     if (code == 0) return QWidget::keyReleaseEvent(e);
     emit keyUp(code, (e->modifiers() & Qt::ShiftModifier) ? 1 : 0);
@@ -165,6 +166,7 @@ void EditorTabControl::focusInEvent(QFocusEvent* e) {
 }
 
 void EditorTabControl::focusOutEvent(QFocusEvent* e) {
+    pressed_.clear();
     QWidget::focusOutEvent(e);
     for (auto* b : buttons_) b->update();
 }
@@ -241,14 +243,20 @@ void RuneListBox::keyPressEvent(QKeyEvent* e) {
     // letter would start after it: start before the first entry instead.
     if (selectedItems().isEmpty() && StepsThroughRuneList(e->key(), e->text()))
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    pressed_.press(e);
     QListWidget::keyPressEvent(e);
 }
 
 void RuneListBox::keyReleaseEvent(QKeyEvent* e) {
     QListWidget::keyReleaseEvent(e);
-    if (e->isAutoRepeat()) return;
+    if (!pressed_.release(e)) return;
     const int code = VirtualKeyCode(e);
     if (code != 0) emit keyUp(code, (e->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+}
+
+void RuneListBox::focusOutEvent(QFocusEvent* e) {
+    pressed_.clear();
+    QListWidget::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the spread being composed while the editor is open. The handlers are named by control
 // and event like the main window's.
 #include "casting/controls.h"
+#include "casting/keypresses.h"
 #include "editor/editorhost.h"
 #include "editor/editortables.h"
 
@@ -83,6 +84,7 @@ protected:
 
 private:
     void PlaceHeader();
+    KeyPresses pressed_; // a release counts only with its press
     int tab_ = 0;
     QStackedWidget* stack_ = nullptr;
     std::array<EditorTabPage*, EditorTabCount> pages_{};
@@ -124,9 +126,11 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     bool clickRaised_ = false;
+    KeyPresses pressed_; // a release counts only with its press
 };
 
 class SpreadEditor : public QDialog {

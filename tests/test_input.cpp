@@ -1,6 +1,8 @@
 // Real key presses and pointer events on the shown main window: menus opened from the
 // keyboard, the "Cast Runes" button and the reading panel, and the answer fade.
+#include "editor/spreadeditor.h"
 #include "mainwindow_fixture.h"
+#include "test_helpers.h"
 #include "x11_session.h"
 
 #include <QAction>
@@ -14,6 +16,18 @@ using tessivar::testing::MainWindowFixture;
 
 namespace {
 
+tessivar::testing::X11Session* g_x11 = nullptr;
+
+// Keys pressed and let go on the real X server, one xdotool step after another ("keydown
+// shift", "key 1"), each given time to reach the window: events with the scan codes of
+// the keys, as a keyboard makes them.
+void RealKeys(const QList<QStringList>& steps) {
+    for (const QStringList& step : steps) {
+        g_x11->run(QStringLiteral("xdotool"), step);
+        QTest::qWait(150);
+    }
+}
+
 // A shown main window with "Cast Runes" holding the focus, as after start.
 struct ShownWindow {
     MainWindowFixture fixture;
@@ -26,6 +40,9 @@ struct ShownWindow {
         if (!QTest::qWaitForWindowExposed(w)) return false;
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w)) return false;
+        // The X server's keyboard goes to the window too, for keys typed on it.
+        g_x11->run(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w->winId())});
         w->Command1->setFocus();
         return QTest::qWaitFor([this] { return w->Command1->hasFocus(); });
     }
@@ -78,6 +95,63 @@ private slots:
         QCOMPARE(w.lblRuneName->text(), QStringLiteral("Foundation"));
         QVERIFY(RuneMain::Shown(w.lblInterp));
         QVERIFY(!RuneMain::Shown(w.txtSavedDescription()));
+    }
+
+    // A digit typed with Shift let go before the digit: the press reads "#", the release
+    // "3", and they are one key all the same. The keys come from the X server, with their
+    // scan codes, as a keyboard sends them.
+    void shiftedDigitIsOneKey() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
+        w.Command1->setFocus();
+        QTRY_VERIFY(w.Command1->hasFocus());
+        RealKeys({{QStringLiteral("key"), QStringLiteral("1")}});
+        QTRY_COMPARE(w.lblInterp->text(), RuneInterpretations[w.State().runes[0]]);
+        RealKeys({{QStringLiteral("keydown"), QStringLiteral("shift")},
+                  {QStringLiteral("keydown"), QStringLiteral("3")},
+                  {QStringLiteral("keyup"), QStringLiteral("shift")},
+                  {QStringLiteral("keyup"), QStringLiteral("3")}});
+        QTRY_COMPARE(w.lblInterp->text(), RuneInterpretations[w.State().runes[2]]);
+        QCOMPARE(w.lblMeaning->text(), RuneKeywords[w.State().runes[2]]);
+        QCOMPARE(w.Label(QStringLiteral("lblRcFuture"))->foreColor(),
+                 SpreadOf(SpreadNames::RunicCross)->highlight);
+        QCOMPARE(int(w.State().hoverLock), 10);
+        // Shift held until after the digit acts the same.
+        RealKeys({{QStringLiteral("key"), QStringLiteral("shift+2")}});
+        QTRY_COMPARE(w.lblInterp->text(), RuneInterpretations[w.State().runes[1]]);
+    }
+
+    // The same in the spread editor: on the Runic Cross tab the 3 key typed so chooses the
+    // third box.
+    void shiftedDigitIsOneKeyInTheEditor() {
+        ShownWindow sw;
+        QVERIFY(sw.make());
+        RuneMain& w = *sw.w;
+        // The steps run while the editor's modal loop runs, and always end with Cancel.
+        bool opened = false, selected = false, listHasFocus = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<SpreadEditor*>(QApplication::activeModalWidget());
+            if (!editor) return;
+            opened = QTest::qWaitForWindowActive(editor);
+            g_x11->run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                   QString::number(editor->winId())});
+            editor->SetTab(3);
+            editor->SSTab1->setFocus();
+            if (QTest::qWaitFor([&] { return editor->SSTab1->hasFocus(); }))
+                RealKeys({{QStringLiteral("keydown"), QStringLiteral("shift")},
+                          {QStringLiteral("keydown"), QStringLiteral("3")},
+                          {QStringLiteral("keyup"), QStringLiteral("shift")},
+                          {QStringLiteral("keyup"), QStringLiteral("3")}});
+            selected = QTest::qWaitFor([&] { return editor->IsSelected(3, 2); }, 2000);
+            listHasFocus = editor->List1->hasFocus();
+            editor->Command2->click();
+        });
+        w.Item(QStringLiteral("mnuSpreadEditor"))->trigger();
+        QVERIFY(opened);
+        QVERIFY(selected);
+        QVERIFY(listHasFocus);
     }
 
     // Help > Quick Instructions > Using Tessivar from the keyboard: the box is made at that
@@ -267,6 +341,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return 1;
     }
+    g_x11 = &x11;
     qputenv("DISPLAY", x11.display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

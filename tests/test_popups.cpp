@@ -337,7 +337,7 @@ private slots:
         RuneMain& w = pw.make();
         pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
         if (panel == QLatin1String("reading")) w.PositionImage_MouseMove(QStringLiteral("imgThrRuneAct"));
-        if (panel == QLatin1String("pinned")) w.Command1_KeyUp(50, 0);
+        if (panel == QLatin1String("pinned")) w.Command1_KeyUp(50);
         if (panel == QLatin1String("explanation")) w.Item(QStringLiteral("mnuAction"))->trigger();
         if (panel == QLatin1String("instructions")) w.Item(QStringLiteral("mnuInsThrRune"))->trigger();
         w.PositionImage_MouseUp(QStringLiteral("imgThrRuneAct"), button);
@@ -349,7 +349,7 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         pw.layOut(SpreadNames::RunicCross, {0, 13, 20, 1, 2, 3});
-        w.Command1_KeyUp(51, 0); // pins position 2
+        w.Command1_KeyUp(51); // pins position 2
         pw.choose = QStringLiteral("mnuUpright");
         w.PositionImage_MouseUp(QStringLiteral("imgRcPast"), 2);
         QCOMPARE(int(MenuPosition), 2);
@@ -660,29 +660,27 @@ private slots:
     void positionKeys_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("shift");
         QTest::addColumn<QString>("image"); // empty: nothing happens
-        QTest::newRow("Three Rune 4") << "Three Rune Spread" << 52 << 0 << "";
-        QTest::newRow("Three Rune 3") << "Three Rune Spread" << 51 << 0 << "imgThrRuneAct";
-        QTest::newRow("Five Rune 6") << "Five Rune Spread" << 54 << 0 << "";
-        QTest::newRow("Five Rune 5") << "Five Rune Spread" << 53 << 0 << "img5RuneOut";
-        QTest::newRow("Rectification keypad 4") << "Rectification Spread" << 100 << 0 << "img5RuneSac";
-        QTest::newRow("Runic Cross 6") << "Runic Cross" << 54 << 0 << "imgRcOut";
-        QTest::newRow("Runic Cross keypad 3") << "Runic Cross" << 99 << 0 << "imgRcFuture";
-        QTest::newRow("Runic Cross keypad 6") << "Runic Cross" << 102 << 0 << "imgRcOut";
-        QTest::newRow("Three Life shift 2") << "Three Life Spread" << 50 << 1 << "imgThrLfPresent";
-        QTest::newRow("Three Life 6") << "Three Life Spread" << 54 << 0 << "";
-        QTest::newRow("Yes or No 1") << "Yes or No" << 49 << 0 << "imgRune1";
-        QTest::newRow("Yes or No 2") << "Yes or No" << 50 << 0 << "";
-        QTest::newRow("Odins Rune keypad 1") << "Odins Rune" << 97 << 0 << "imgRune1";
-        QTest::newRow("other caption") << "A loaded name" << 49 << 0 << "";
-        QTest::newRow("keypad 7") << "Runic Cross" << 103 << 0 << "";
+        QTest::newRow("Three Rune 4") << "Three Rune Spread" << 52 << "";
+        QTest::newRow("Three Rune 3") << "Three Rune Spread" << 51 << "imgThrRuneAct";
+        QTest::newRow("Five Rune 6") << "Five Rune Spread" << 54 << "";
+        QTest::newRow("Five Rune 5") << "Five Rune Spread" << 53 << "img5RuneOut";
+        QTest::newRow("Rectification keypad 4") << "Rectification Spread" << 100 << "img5RuneSac";
+        QTest::newRow("Runic Cross 6") << "Runic Cross" << 54 << "imgRcOut";
+        QTest::newRow("Runic Cross keypad 3") << "Runic Cross" << 99 << "imgRcFuture";
+        QTest::newRow("Runic Cross keypad 6") << "Runic Cross" << 102 << "imgRcOut";
+        QTest::newRow("Three Life 2") << "Three Life Spread" << 50 << "imgThrLfPresent";
+        QTest::newRow("Three Life 6") << "Three Life Spread" << 54 << "";
+        QTest::newRow("Yes or No 1") << "Yes or No" << 49 << "imgRune1";
+        QTest::newRow("Yes or No 2") << "Yes or No" << 50 << "";
+        QTest::newRow("Odins Rune keypad 1") << "Odins Rune" << 97 << "imgRune1";
+        QTest::newRow("other caption") << "A loaded name" << 49 << "";
+        QTest::newRow("keypad 7") << "Runic Cross" << 103 << "";
     }
     // clang-format on
     void positionKeys() {
         QFETCH(QString, caption);
         QFETCH(int, key);
-        QFETCH(int, shift);
         QFETCH(QString, image);
         PopupWindow pw;
         RuneMain& w = pw.make();
@@ -690,7 +688,7 @@ private slots:
         pw.layOut(IsSpreadName(caption) ? caption : SpreadNames::RunicCross, {2, 13, 26, 31, 40, 19});
         w.SetCaption(caption);
         const QString answer = w.lblYesNo->text();
-        w.Command1_KeyUp(key, shift);
+        w.Command1_KeyUp(key);
         if (image.isEmpty()) {
             QVERIFY(!RuneMain::Shown(w.Picture1));
             QCOMPARE(int(w.State().hoverLock), 0);
@@ -713,7 +711,7 @@ private slots:
         PopupWindow pw;
         RuneMain& w = pw.make();
         w.ChooseSpread(SpreadNames::RunicCross);
-        for (int key : {49, 50, 97, 102}) w.Command1_KeyUp(key, 0);
+        for (int key : {49, 50, 97, 102}) w.Command1_KeyUp(key);
         QVERIFY(!RuneMain::Shown(w.Picture1));
         QCOMPARE(int(w.State().hoverLock), 0);
     }
@@ -742,7 +740,7 @@ private slots:
         if (panel == QLatin1String("instructions")) w.Item(QStringLiteral("mnuInsFiveRune"))->trigger();
         // The description box lies over a reading that is still there beneath it.
         if (panel == QLatin1String("description")) w.txtSavedDescription()->show();
-        w.Command1_KeyUp(73, 0);
+        w.Command1_KeyUp(73);
         QCOMPARE(pw.opened.size(), opens ? 1 : 0);
         if (!opens) return;
         QCOMPARE(pw.opened.first().first, QStringLiteral("mnuInterpretation"));
@@ -766,7 +764,7 @@ private slots:
         pw.layOut(SpreadNames::ThreeLife, {4, 5, 6, 9, 10});
         w.PositionImage_MouseMove(QStringLiteral("imgThrLfPastInc"));
         w.Item(QStringLiteral("mnuInsThrLife"))->trigger();
-        w.Command1_KeyUp(key, 0);
+        w.Command1_KeyUp(key);
         QVERIFY(!RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp));
         QVERIFY(!RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpThrLife"))));
         QCOMPARE(int(w.State().hoverLock), 10);
@@ -777,7 +775,7 @@ private slots:
         RuneMain& w = pw.make();
         pw.layOut(SpreadNames::ThreeLife, {4, 5, 6, 9, 10});
         w.PositionImage_MouseMove(QStringLiteral("imgThrLfPastInc"));
-        w.Command1_KeyUp(48, 0);
+        w.Command1_KeyUp(48);
         QCOMPARE(w.Label(QStringLiteral("lblThrLfPastInc"))->foreColor(), Colors::Red);
     }
 
@@ -805,7 +803,7 @@ private slots:
         RuneMain& w = pw.make();
         w.SetCaption(caption);
         w.State().shown = shown ? 1 : 0;
-        w.Command1_KeyUp(key, 0);
+        w.Command1_KeyUp(key);
         for (auto* b : w.HelpTexts()) QCOMPARE(RuneMain::Shown(b), b->objectName() == box);
     }
 
@@ -815,7 +813,7 @@ private slots:
         RuneMain& w = pw.make();
         pw.layOut(SpreadNames::Odin, {3});
         w.Item(QStringLiteral("mnuRTClipboard"))->setEnabled(false);
-        w.Command1_KeyUp(77, 0);
+        w.Command1_KeyUp(77);
         QCOMPARE(pw.opened.size(), 1);
         QCOMPARE(pw.opened.first().first, QStringLiteral("mnuRTFile"));
         QVERIFY(!w.Item(QStringLiteral("mnuRTClipboard"))->isEnabled());
@@ -824,7 +822,7 @@ private slots:
     void keyF1RunsContents() {
         const Setup setup = NoSpreadShown(SpreadNames::Odin);
         QCOMPARE(
-            Outcome(setup, [](PopupWindow& pw) { pw.w->Command1_KeyUp(112, 0); }),
+            Outcome(setup, [](PopupWindow& pw) { pw.w->Command1_KeyUp(112); }),
             Outcome(setup, [](PopupWindow& pw) { pw.w->Item(QStringLiteral("mnuContents"))->trigger(); }));
     }
 
@@ -850,7 +848,7 @@ private slots:
             pw.w->Item(QStringLiteral("mnuSavedDetails"))->setVisible(menuItem);
             pw.w->Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(popupItem);
         };
-        const QStringList byKey = Outcome(setup, [](PopupWindow& pw) { pw.w->Command1_KeyUp(68, 0); });
+        const QStringList byKey = Outcome(setup, [](PopupWindow& pw) { pw.w->Command1_KeyUp(68); });
         const QStringList expected = Outcome(setup, [=](PopupWindow& pw) {
             if (menuItem)
                 pw.w->Item(QStringLiteral("mnuSavedDetails"))->trigger();
@@ -875,7 +873,7 @@ private slots:
         w.PositionImage_MouseMove(QStringLiteral("img5RuneOvr"));
         w.mnuDrawRune_Click();
         QVERIFY(!RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))));
-        w.Command1_KeyUp(68, 0);
+        w.Command1_KeyUp(68);
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))));
         QVERIFY(pw.panelShows(10));
     }
