@@ -110,20 +110,89 @@ QRectF FitPageRect(const QRectF& printable) {
     return {printable.left() + (printable.width() - w) / 2, printable.top(), w, h};
 }
 
-void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target) {
+std::vector<Sheet> PageSheets(const PrnSpread& page) {
+    auto shows = [](const PageLabel& l) { return l.visible && !l.caption.isEmpty(); };
+    auto whole = [](const PageLabel& l, double shift = 0) {
+        return SheetPart{&l, 0, -1, QPointF(l.place.left, l.place.top + shift)};
+    };
+    std::vector<Sheet> sheets(1);
+    const PageLabel& summary = page.lblPrintSummary;
+    // Above the summary: the title, on every sheet.
+    auto newSheet = [&] {
+        sheets.emplace_back();
+        if (shows(page.lblTitle)) sheets.back().push_back(whole(page.lblTitle));
+    };
+    if (shows(page.lblTitle)) sheets.back().push_back(whole(page.lblTitle));
+
+    // The summary, line by line, as far down as a sheet holds it.
+    double summaryBottom = 0;
+    if (shows(summary)) {
+        QTextLayout layout;
+        summary.layOut(layout);
+        int first = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const double top = layout.lineAt(first).y();
+            const QTextLine line = layout.lineAt(i);
+            if (i > first && summary.place.top + line.y() + line.height() - top > SheetTextBottom) {
+                sheets.back().push_back(
+                    {&summary, first, i - first, QPointF(summary.place.left, summary.place.top)});
+                newSheet();
+                first = i;
+            }
+        }
+        const int count = layout.lineCount() - first;
+        sheets.back().push_back({&summary, first, count, QPointF(summary.place.left, summary.place.top)});
+        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+        summaryBottom = summary.place.top + last.y() + last.height() - layout.lineAt(first).y();
+    }
+
+    // Below it: the position and the reading, moved down as far as the summary reaches
+    // into them (with one summary line between), or onto a further sheet where they would
+    // then run past the sheet's foot.
+    std::vector<const PageLabel*> below;
+    for (const PageLabel* l : {&page.lblPos, &page.lblRuneName1, &page.lblMean1, &page.lblInt1})
+        if (shows(*l)) below.push_back(l);
+    if (!below.empty()) {
+        double top = below.front()->place.top, bottom = 0;
+        for (const PageLabel* l : below) {
+            top = std::min<double>(top, l->place.top);
+            const TwipsRect r = l->rect();
+            bottom = std::max<double>(bottom, r.top + r.height);
+        }
+        double shift = summaryBottom > 0 ? std::max(0.0, summaryBottom + summary.place.height - top) : 0;
+        if (shift > 0 && bottom + shift > SheetTextBottom) {
+            newSheet();
+            shift = 0;
+        }
+        for (const PageLabel* l : below) sheets.back().push_back(whole(*l, shift));
+    }
+    return sheets;
+}
+
+void RenderSheet(const Sheet& sheet, QPainter& painter, const QRectF& target) {
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / PrnSpread::PageWidth, target.height() / PrnSpread::PageHeight);
     painter.fillRect(QRectF(0, 0, PrnSpread::PageWidth, PrnSpread::PageHeight), Qt::white);
     painter.setPen(Qt::black);
-    for (const PageLabel* label : page.Labels()) {
-        if (!label->visible || label->caption.isEmpty()) continue;
+    for (const SheetPart& part : sheet) {
         // A text taller than its label still reaches the paper rather than being cut.
         QTextLayout layout;
-        label->layOut(layout);
-        layout.draw(&painter, QPointF(label->place.left, label->place.top));
+        part.label->layOut(layout);
+        if (part.firstLine == 0 && part.lineCount < 0) {
+            layout.draw(&painter, part.at);
+            continue;
+        }
+        const int end = part.lineCount < 0 ? layout.lineCount()
+                                           : std::min(layout.lineCount(), part.firstLine + part.lineCount);
+        const double top = part.firstLine < layout.lineCount() ? layout.lineAt(part.firstLine).y() : 0;
+        for (int i = part.firstLine; i < end; ++i) layout.lineAt(i).draw(&painter, part.at - QPointF(0, top));
     }
     painter.restore();
+}
+
+void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target) {
+    RenderSheet(PageSheets(page).front(), painter, target);
 }
 
 PrintPlan PrintPlanOf(const QString& caption) {
@@ -170,11 +239,14 @@ bool PageJob::Begin() {
 
 bool PageJob::PrintPage(const PrnSpread& page) {
     if (!painter_ || !painter_->isActive()) return false;
-    if (pages_ > 0 && !printer_.newPage()) return false;
-    const QRectF printable(0, 0, printer_.width(), printer_.height());
-    RenderPage(page, *painter_, FitPageRect(printable));
-    ++pages_;
-    return printer_.printerState() != QPrinter::Error;
+    for (const Sheet& sheet : PageSheets(page)) {
+        if (pages_ > 0 && !printer_.newPage()) return false;
+        const QRectF printable(0, 0, printer_.width(), printer_.height());
+        RenderSheet(sheet, *painter_, FitPageRect(printable));
+        ++pages_;
+        if (printer_.printerState() == QPrinter::Error) return false;
+    }
+    return true;
 }
 
 bool PageJob::End() {

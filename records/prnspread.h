@@ -7,6 +7,7 @@
 #include "casting/twips.h"
 
 #include <QFont>
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <functional>
@@ -65,7 +66,28 @@ PrnSpread& PrnSpreadWindow();
 bool PrnSpreadLoaded();
 void UnloadPrnSpread();
 
-// Draws the page as it stands, scaled into target (in the painter's coordinates).
+// A sheet of paper of a printed page: the labels on it, each with the lines of its text
+// that the sheet holds and where the first of them stands, in twips.
+struct SheetPart {
+    const PageLabel* label = nullptr;
+    int firstLine = 0;
+    int lineCount = -1; // -1: every line from the first on
+    QPointF at;
+};
+using Sheet = std::vector<SheetPart>;
+
+// The sheets a page takes. Most pages are one sheet, laid out as the page places its labels.
+// A summary that grows into the labels below it moves them down as far as it needs, and what
+// then does not fit on the sheet goes on a further sheet under the page's title: the rest of
+// the summary, then the labels below it.
+std::vector<Sheet> PageSheets(const PrnSpread& page);
+// The bottom edge that no text of a sheet passes, in twips.
+inline constexpr int SheetTextBottom = PrnSpread::PageHeight - 285;
+
+// Draws a sheet, scaled into target (in the painter's coordinates).
+void RenderSheet(const Sheet& sheet, QPainter& painter, const QRectF& target);
+// Draws the first sheet of the page as it stands: the whole page, for every page whose
+// summary fits on it.
 void RenderPage(const PrnSpread& page, QPainter& painter, const QRectF& target);
 // Where the page goes on a paper's printable area of the given size: as large as fits
 // with its proportions kept, centred across the width and at the top.
@@ -111,9 +133,10 @@ public:
     PageJob(const PageJob&) = delete;
     PageJob& operator=(const PageJob&) = delete;
 
-    bool Begin();                          // false when the printer cannot be opened
-    bool PrintPage(const PrnSpread& page); // false when the printer refuses the page
-    bool End();                            // false when the job as a whole failed
+    bool Begin(); // false when the printer cannot be opened
+    // Sends every sheet of the page; false when the printer refuses one.
+    bool PrintPage(const PrnSpread& page);
+    bool End(); // false when the job as a whole failed
 
 private:
     QPrinter& printer_;

@@ -276,6 +276,106 @@ private slots:
         QCOMPARE(f.messages, QStringList());
     }
 
+    // A long summary on paper: every line of it is printed once and in order, on the page
+    // and where it does not fit there on further sheets under the title; the reading follows
+    // it, nothing is printed over anything else, and nothing runs past the sheet. A summary
+    // that fits leaves the reading where the page places it.
+    // clang-format off
+    void longSummary_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QList<int>>("runes");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("summaryPage"); // the spread's page that carries the summary
+        QTest::addColumn<int>("reading");     // the rune that page reads
+        QTest::newRow("Odins Rune, 3 lines") << "Odins Rune" << QList<int>{12} << 3 << 0 << 12;
+        QTest::newRow("Odins Rune, 12 lines") << "Odins Rune" << QList<int>{12} << 12 << 0 << 12;
+        QTest::newRow("Odins Rune, 55 lines") << "Odins Rune" << QList<int>{12} << 55 << 0 << 12;
+        QTest::newRow("Odins Rune, 80 lines") << "Odins Rune" << QList<int>{24} << 80 << 0 << 24;
+        QTest::newRow("Three Rune, 60 lines") << "Three Rune Spread" << QList<int>{4, 5, 31} << 60 << 2 << 4;
+        QTest::newRow("Runic Cross, 20 lines") << "Runic Cross" << QList<int>{1, 2, 3, 4, 5, 6} << 20 << 5 << 2;
+    }
+    // clang-format on
+    void longSummary() {
+        QVERIFY2(HavePdfToText(), "pdftotext (poppler-utils) is not installed");
+        QFETCH(QString, caption);
+        QFETCH(QList<int>, runes);
+        QFETCH(int, lines);
+        QFETCH(int, summaryPage);
+        QFETCH(int, reading);
+        QStringList summary;
+        for (int i = 1; i <= lines; ++i) summary << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(summary.join(QLatin1Char('\n')).size() < PrintSummary::MaxSummaryLength);
+        PrintFixture f;
+        f.makePrinting();
+        f.showSpread(caption, runes);
+        f.print(QString(), 2);
+        const QList<PdfPage> plain = PdfWords(f.pdf);
+        f.print(summary.join(QLatin1Char('\n')), 1);
+        const QList<PdfPage> pages = PdfWords(f.pdf);
+        QVERIFY(pages.size() >= plain.size());
+        QCOMPARE(f.messages, QStringList());
+
+        // The summary's words, page by page in print order, are its lines in order, once each.
+        QStringList printed;
+        int lastSummaryPage = -1;
+        for (int i = 0; i < pages.size(); ++i)
+            for (const PdfWord& w : pages[i].words)
+                if (summary.contains(w.text)) {
+                    printed << w.text;
+                    lastSummaryPage = i;
+                }
+        QCOMPARE(printed, summary);
+        // The pages before the summary's are as they were; the summary's page and the sheets
+        // after it carry the spread's title, and the last of them the reading.
+        for (int i = 0; i < summaryPage; ++i) QCOMPARE(pages[i].words.size(), plain[i].words.size());
+        const QString title = plain[summaryPage].words.first().text;
+        for (int i = summaryPage; i < pages.size(); ++i) QCOMPARE(pages[i].words.first().text, title);
+        // The reading comes last: on the sheet where the summary ends, or on the one after it.
+        QVERIFY(lastSummaryPage == pages.size() - 1 || lastSummaryPage == pages.size() - 2);
+        QStringList lastWords;
+        for (const PdfWord& w : pages.last().words) lastWords << w.text;
+        const QString name = RuneNames[reading];
+        QVERIFY2(lastWords.contains(name), qPrintable(lastWords.join(QLatin1Char(' '))));
+        QVERIFY(lastWords.join(QLatin1Char(' ')).contains(RuneKeywords[reading]));
+
+        for (int i = 0; i < pages.size(); ++i) {
+            const QList<PdfWord>& words = pages[i].words;
+            for (int a = 0; a < words.size(); ++a) {
+                // On the sheet: the page image fills the paper's width, and no word runs past
+                // its foot.
+                const double foot = pages[i].size.width() * PrnSpread::PageHeight / PrnSpread::PageWidth;
+                QVERIFY2(QRectF(QPointF(0, 0), pages[i].size).contains(words[a].box) &&
+                             words[a].box.bottom() < foot,
+                         qPrintable(words[a].text));
+                for (int b = a + 1; b < words.size(); ++b) {
+                    const QRectF both = words[a].box.intersected(words[b].box);
+                    QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
+                             qPrintable(QStringLiteral("page %1: \"%2\" over \"%3\"")
+                                            .arg(i + 1)
+                                            .arg(words[a].text, words[b].text)));
+                }
+            }
+        }
+        // The reading follows the summary on its sheet: every word of it lies below the
+        // summary's last line there.
+        const PdfPage& last = pages.last();
+        double summaryFoot = 0;
+        for (const PdfWord& w : last.words)
+            if (summary.contains(w.text)) summaryFoot = std::max(summaryFoot, w.box.bottom());
+        bool pastSummary = false;
+        for (const PdfWord& w : last.words) {
+            if (w.text == name) pastSummary = true;
+            if (pastSummary) QVERIFY2(w.box.top() >= summaryFoot, qPrintable(w.text));
+        }
+        if (lines <= 3) {
+            // Where the summary fits, the reading stands where it stands without one.
+            const QList<PdfWord>& without = plain[summaryPage].words;
+            const QList<PdfWord>& with = pages[summaryPage].words;
+            QCOMPARE(with.size(), without.size() + lines);
+            QCOMPARE(with.last().box, without.last().box);
+        }
+    }
+
     // Every printout starts from the page's design state: after a spread whose first pages
     // hide the summary, a single-rune spread shows it again and hides its position line.
     void secondPrintoutStartsAfresh() {
