@@ -46,16 +46,7 @@ void ClickOn(const QWidget* control) {
 }
 
 // The window's inside as the X server has it.
-QRect ServerInside(const QWidget* w) {
-    const QString info = g_x11->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), IdOf(w)});
-    auto value = [&info](const char* label) {
-        for (const QString& line : info.split(QLatin1Char('\n')))
-            if (line.trimmed().startsWith(QLatin1String(label)))
-                return line.section(QLatin1Char(':'), 1).trimmed().toInt();
-        return 0;
-    };
-    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
-}
+QRect ServerInside(const QWidget* w) { return g_x11->innerGeometry(IdOf(w)); }
 
 // Runs the steps on the window with that name as soon as the window manager manages it,
 // while the modal loop that shows it runs. Returns a flag that says whether they ran.
@@ -236,7 +227,7 @@ private slots:
             g_x11->setMaximized(id, false);
             QTRY_VERIFY(!g_x11->maximizedByWindowManager(id));
             QTRY_COMPARE(g_x11->outerGeometry(id).size(), QSize(628, 469));
-            const QSize frame = g_x11->outerGeometry(id).size() - x11InnerSize(id);
+            const QSize frame = g_x11->outerGeometry(id).size() - g_x11->innerGeometry(id).size();
             const QSize innerSize = QSize(800, 600) - frame;
             g_x11->run(QStringLiteral("xdotool"),
                        {QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
@@ -276,19 +267,6 @@ private slots:
             QTRY_VERIFY(!g_x11->maximizedByWindowManager(id));
         }
         QTRY_COMPARE(g_x11->outerGeometry(id), nextNormal);
-    }
-
-private:
-    static QSize x11InnerSize(const QString& id) {
-        const QString info = g_x11->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        int w = 0, h = 0;
-        for (const QString& line : info.split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("Width:")))
-                w = line.section(QLatin1Char(':'), 1).toInt();
-            if (line.trimmed().startsWith(QLatin1String("Height:")))
-                h = line.section(QLatin1Char(':'), 1).toInt();
-        }
-        return {w, h};
     }
 };
 

@@ -151,7 +151,7 @@ public:
     }
 
     // Keys as the user types them, one chord after another, each given time to land.
-    void keys(const QStringList& chords, int pauseMs = 350) const {
+    void keys(const QStringList& chords, int pauseMs = 500) const {
         for (const QString& chord : chords) {
             x11_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), chord});
             QTest::qWait(pauseMs);
@@ -171,17 +171,7 @@ public:
         QTest::qWait(400);
     }
     // The window's inside on screen, where its controls are placed from.
-    QPoint insideOf(const QString& id) const {
-        const QString info = x11_.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        int x = 0, y = 0;
-        for (const QString& line : info.split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("Absolute upper-left X")))
-                x = line.section(QLatin1Char(':'), 1).trimmed().toInt();
-            if (line.trimmed().startsWith(QLatin1String("Absolute upper-left Y")))
-                y = line.section(QLatin1Char(':'), 1).trimmed().toInt();
-        }
-        return {x, y};
-    }
+    QPoint insideOf(const QString& id) const { return x11_.innerGeometry(id).topLeft(); }
 
     // The clipboard as another program reads it (empty when nobody holds it).
     QString clipboard() const {

@@ -82,8 +82,8 @@ public:
         return state.contains(QLatin1String("MAXIMIZED_VERT")) &&
                state.contains(QLatin1String("MAXIMIZED_HORZ"));
     }
-    // The window's outer rectangle on screen: its own place and size with the window manager's frame.
-    QRect outerGeometry(const QString& window) const {
+    // The window's own place and size on screen, as the X server has them.
+    QRect innerGeometry(const QString& window) const {
         const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
         auto value = [&info](const char* label) {
             for (const QString& line : info.split(QLatin1Char('\n')))
@@ -91,8 +91,12 @@ public:
                     return line.section(QLatin1Char(':'), 1).trimmed().toInt();
             return 0;
         };
-        const QRect inner(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-                          value("Height"));
+        return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width:"),
+                value("Height:")};
+    }
+    // The window's outer rectangle on screen: its own place and size with the window manager's frame.
+    QRect outerGeometry(const QString& window) const {
+        const QRect inner = innerGeometry(window);
         const QStringList e = property(window, QStringLiteral("_NET_FRAME_EXTENTS"))
                                   .section(QLatin1Char('='), 1)
                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
