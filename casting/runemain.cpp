@@ -707,6 +707,7 @@ void RuneMain::ClearSpreadDisplay() {
     for (auto it = labels_.cbegin(); it != labels_.cend(); ++it) it.value()->hide();
     HideHelpTexts();
     state_.shown = 0;
+    Image1.releaseUnshown();
 }
 
 void RuneMain::ResetPositionLabels() {
@@ -809,6 +810,8 @@ void RuneMain::DisplaySpread() {
         imgReadBak->show();
         txtSavedDescription()->show();
     }
+    // The pictures of the spread shown before, which nothing shows now, go.
+    Image1.releaseUnshown();
 }
 
 void RuneMain::StopAnswerFade() {
