@@ -341,7 +341,7 @@ private slots:
     void boxNamesAreLegible_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("selected");
-        for (int t = 0; t < EditorTabCount; ++t) {
+        for (int t = 0; t < EditorTabCount(); ++t) {
             const QString name = EditorTabs()[t].spread;
             QTest::newRow(qPrintable(name + " normal")) << t << false;
             QTest::newRow(qPrintable(name + " selected")) << t << true;
@@ -491,7 +491,7 @@ private slots:
                 const QStringList entries{"Isa",   "Gebo",  "Algiz (Reversed)",
                                           "Wunjo", "Dagaz", "Othila (Reversed)"};
                 QString lastEntry;
-                for (int t = 0; t < EditorTabCount; ++t) {
+                for (int t = 0; t < EditorTabCount(); ++t) {
                     const EditorTabInfo& tab = EditorTabs()[t];
                     QTest::mouseClick(Child<QWidget>(ed, QStringLiteral("SSTab1_Tab%1").arg(t)),
                                       Qt::LeftButton);
@@ -511,7 +511,7 @@ private slots:
                     }
                 }
                 QTest::mouseClick(Child<QPushButton>(ed, "Command3"), Qt::LeftButton);
-                for (int t = 0; t < EditorTabCount; ++t)
+                for (int t = 0; t < EditorTabCount(); ++t)
                     for (int k = 0; k < ed.BoxCount(t); ++k) {
                         const QString where = EditorTabs()[t].boxObjectName(k);
                         QVERIFY2(ed.Box(t, k)->boxText().isEmpty(), qPrintable(where));
@@ -522,7 +522,7 @@ private slots:
                 QVERIFY(!ed.Check1->isChecked());
                 QCOMPARE(RememberEdits, std::int16_t(0));
                 // The main window keeps the pictures of the last tab, but OK is refused.
-                const int last = EditorTabCount - 1;
+                const int last = EditorTabCount() - 1;
                 const EditorTabInfo& lastTab = EditorTabs()[last];
                 QVERIFY(ShowsPicture(*m, lastTab.boxes.back().image,
                                      SortedRuneList()[RowOf(ed, lastEntry)].state));
