@@ -107,7 +107,7 @@ private slots:
             const QString main = program.waitForWindow(QStringLiteral("Odins Rune"));
             QVERIFY2(!main.isEmpty(), "the main window did not appear");
             QVERIFY(x11_.maximizedByWindowManager(main));
-            x11_.activate(main);
+            QVERIFY(x11_.activate(main));
             QTest::qWait(300);
             QString before;
             if (castFirst) {
@@ -134,6 +134,7 @@ private slots:
                 id = program.waitForWindow(window, 10000);
             }
             QVERIFY2(!id.isEmpty(), qPrintable(QStringLiteral("\"%1\" did not appear").arg(window)));
+            if (!meanwhile.isEmpty() || then == Then::StyleDropped) QVERIFY(x11_.activate(id));
             program.keys(meanwhile);
             if (then == Then::StyleDropped) {
                 // The Appearance page, and a click on the fifth sample: style 4 is chosen.
@@ -145,7 +146,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             if (close == Close::AltF4) {
-                x11_.activate(id);
+                QVERIFY(x11_.activate(id));
                 x11_.pressAltF4();
             } else {
                 QVERIFY(SendDeleteWindow(x11_.display(), id));
@@ -187,7 +188,7 @@ private slots:
                 QVERIFY2(!program.storeHas(QStringLiteral("Rune Style")),
                          qPrintable(program.stored(QStringLiteral("Rune Style"))));
             }
-            QVERIFY(program.running());
+            QVERIFY2(program.running(), qPrintable(program.status()));
             return;
         }
         // The splash of a start: a close from outside leaves it on screen, and it opens the

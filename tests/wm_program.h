@@ -88,6 +88,14 @@ public:
         if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(ms)) return false;
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
+    // How the program stands, for a failure's message.
+    QString status() {
+        if (running()) return QStringLiteral("running");
+        return QStringLiteral("%1 with %2; it said: %3")
+            .arg(QLatin1String(process_.exitStatus() == QProcess::CrashExit ? "crashed" : "ended"))
+            .arg(process_.exitCode())
+            .arg(messages());
+    }
     QString messages() { return errors_ += QString::fromUtf8(process_.readAllStandardError()); }
 
     QString home() const { return home_.path(); }

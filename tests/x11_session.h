@@ -125,9 +125,15 @@ public:
     void minimize(const QString& window) const {
         run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
     }
-    // Gives the window the keyboard, through the window manager.
-    void activate(const QString& window) const {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    // Gives the window the keyboard, through the window manager; true once it is the active one.
+    bool activate(const QString& window) const {
+        for (int tries = 0; tries < 20; ++tries) {
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window) return true;
+            QThread::msleep(100);
+        }
+        return false;
     }
 
     ~X11Session() {
