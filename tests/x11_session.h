@@ -18,26 +18,27 @@ public:
     // The screen as Xvfb takes it, "WIDTHxHEIGHTxDEPTH".
     bool start(const QString& screen = QStringLiteral("1280x1024x24")) {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return false;
-        for (int display = 90 + (QCoreApplication::applicationPid() % 50); display < 200; ++display) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            xvfb_.start(QStringLiteral("Xvfb"),
-                        {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                         screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!xvfb_.waitForStarted(5000)) continue;
-            for (int i = 0; i < 100; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
-                    display_ = QStringLiteral(":%1").arg(display);
-                    return true;
-                }
-                if (xvfb_.state() != QProcess::Running) break;
-                QThread::msleep(50);
-            }
+        // Xvfb picks a display nobody uses and names it on its standard output once it
+        // listens there: no two tests that start at the same moment can take the same one.
+        xvfb_.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb_.waitForStarted(5000)) return false;
+        QByteArray said;
+        for (int waited = 0; waited < 30000 && !said.contains('\n'); waited += 100) {
+            if (xvfb_.state() != QProcess::Running) return false;
+            xvfb_.waitForReadyRead(100);
+            said += xvfb_.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int display = said.trimmed().toInt(&ok);
+        if (!ok) {
             xvfb_.kill();
             xvfb_.waitForFinished(2000);
+            return false;
         }
-        return false;
+        display_ = QStringLiteral(":%1").arg(display);
+        return true;
     }
     // Starts openbox on the display; true once it manages the screen. It ends with the session.
     bool startWindowManager() {
@@ -52,7 +53,7 @@ public:
         openbox_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!openbox_.waitForStarted(5000)) return false;
-        for (int waited = 0; waited < 10000; waited += 100) {
+        for (int waited = 0; waited < 30000; waited += 100) {
             // A window manager that has taken the screen names itself on the root window.
             if (run(QStringLiteral("xprop"),
                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
