@@ -1,8 +1,12 @@
-// The real program on a real X server against a damaged settings store: nothing that a
-// setting holds may end the program.
+// The real program on a real X server against a damaged settings store and files that are
+// not what they seem: nothing that a setting or a spread file holds may end the program or
+// stop it answering.
 #include "casting/runemain.h"
+#include "records/spreadfile.h"
+#include "test_helpers.h"
 #include "x11_session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
@@ -10,9 +14,79 @@
 using namespace tessivar;
 using namespace tessivar::testing;
 
+namespace {
+
+// A spread whose description is one line without a place to break, as long as makes the
+// file exactly as large as the reader takes.
+QByteArray FullBoundSpread(const QString& name, const QString& unit) {
+    SpreadFile file;
+    file.spreadName = name;
+    file.runes = {1, 2, 3, 4, 5, 6};
+    const qsizetype room = MaxSpreadFileSize - SpreadFileBytes(file).size();
+    file.description = unit.repeated(room / unit.toUtf8().size());
+    file.description += QString(room - file.description.toUtf8().size(), QLatin1Char('x'));
+    return SpreadFileBytes(file);
+}
+
+} // namespace
+
 class TestHostileX11 : public QObject {
     Q_OBJECT
 private slots:
+    // One unbroken line of the reader's full bound, from the command line and then through
+    // File > Load Spread and the real Open dialog: each time the program still answers the
+    // keyboard at once, Spread > Odins Rune renaming the window.
+    void oneUnbrokenLineOfTheFullBound() {
+        X11Session x11;
+        QVERIFY2(x11.start(), "Xvfb could not be started");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString first = home.filePath(QStringLiteral("letters.spd"));
+        const QString second = home.filePath(QStringLiteral("scripts.spd"));
+        QVERIFY(WriteBytes(first, FullBoundSpread(QStringLiteral("Runic Cross"), QStringLiteral("x"))));
+        QVERIFY(WriteBytes(
+            second, FullBoundSpread(QStringLiteral("Three Rune Spread"), QStringLiteral("x\u05d0\u0628"))));
+        QCOMPARE(QFileInfo(second).size(), MaxSpreadFileSize);
+        QProcess program;
+        program.setProcessEnvironment(x11.environment(home.path()));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(TESSIVAR_BINARY), {first});
+        QVERIFY(program.waitForStarted(5000));
+        const auto keys = [&x11](const QStringList& sequence) {
+            for (const QString& key : sequence)
+                x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        };
+        // From the window showing the spread to the window answering the keys.
+        const auto answers = [&](const QString& shown) {
+            const QString window = x11.waitForWindow(shown, 20000);
+            if (window.isEmpty()) return QStringLiteral("no window named %1").arg(shown);
+            QElapsedTimer clock;
+            clock.start();
+            x11.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            keys({QStringLiteral("alt+s"), QStringLiteral("o")});
+            if (x11.waitForWindow(QStringLiteral("Odins Rune"), 20000).isEmpty())
+                return QStringLiteral("the window no longer answers");
+            qInfo("%s answered after %lld ms", qPrintable(shown), clock.elapsed());
+            return clock.elapsed() < 2000 ? QString()
+                                          : QStringLiteral("answered after %1 ms").arg(clock.elapsed());
+        };
+        QString fault = answers(QStringLiteral("Runic Cross"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        keys({QStringLiteral("alt+f"), QStringLiteral("l")});
+        const QString open = x11.waitForWindow(QStringLiteral("Choose Rune Spread"), 10000);
+        QVERIFY2(!open.isEmpty(), "the Open dialog did not appear");
+        x11.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), open});
+        x11.run(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), second});
+        keys({QStringLiteral("Return")});
+        fault = answers(QStringLiteral("Three Rune Spread"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
     // A stored "Default Spread" of 17 MB becomes the caption at every start. The window
     // system's title is only its first part: a title that large breaks the X connection.
     void hugeDefaultSpreadKeepsTheProgramRunning() {
