@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace tessivar;
 using namespace tessivar::testing;
@@ -82,6 +83,58 @@ private slots:
         keys({QStringLiteral("Return")});
         fault = answers(QStringLiteral("Three Rune Spread"));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
+    // Save Spread onto a pipe through the real save dialog and the real Save dialog: the
+    // save is refused with the usual message, and the pipe stays a pipe.
+    void saveOntoAPipe() {
+        X11Session x11;
+        QVERIFY2(x11.start(), "Xvfb could not be started");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString pipe = home.filePath(QStringLiteral("reading.spd"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        struct stat before {};
+        QCOMPARE(lstat(QFile::encodeName(pipe).constData(), &before), 0);
+        QProcessEnvironment env = x11.environment(home.path());
+        env.insert(QStringLiteral("TESSIVAR_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TESSIVAR_BINARY), {});
+        QVERIFY(program.waitForStarted(5000));
+        const auto focusAndKeys = [&x11](const QString& title, const QStringList& keys) {
+            const QString window = x11.waitForWindow(title, 20000);
+            if (window.isEmpty()) return false;
+            x11.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            for (const QString& key : keys) x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+            return true;
+        };
+        // Cast, File > Save Spread, Esc (Cancel, which saves without details), then the name.
+        QVERIFY(focusAndKeys(QStringLiteral("Odins Rune"),
+                             {QStringLiteral("space"), QStringLiteral("alt+f"), QStringLiteral("s")}));
+        QVERIFY(focusAndKeys(QStringLiteral("Rune Spread description"), {QStringLiteral("Escape")}));
+        QVERIFY(focusAndKeys(QStringLiteral("Save Rune Spread"), {}));
+        x11.run(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), pipe});
+        x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QByteArray err;
+        QElapsedTimer clock;
+        clock.start();
+        while (!err.contains("could not be saved") && clock.elapsed() < 15000) {
+            program.waitForReadyRead(200);
+            err += program.readAllStandardError();
+        }
+        QVERIFY2(err.contains(
+                     QStringLiteral("The Rune Spread could not be saved as \"%1\".\r\n").arg(pipe).toUtf8()),
+                 err.constData());
+        struct stat after {};
+        QCOMPARE(lstat(QFile::encodeName(pipe).constData(), &after), 0);
+        QVERIFY(S_ISFIFO(after.st_mode));
+        QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished(5000);
