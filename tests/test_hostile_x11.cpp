@@ -6,11 +6,14 @@
 #include "test_helpers.h"
 #include "x11_session.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace tessivar;
 using namespace tessivar::testing;
@@ -138,6 +141,68 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished(5000);
+    }
+
+    // A settings file that is not a plain file reads as a damaged one: the program starts on
+    // the defaults, and File > Exit, which stores the window's place, ends it at once and
+    // leaves the file as it was. A pipe at the name of the toolkit's write lock beside a good
+    // file: its values are read, and the exit does not wait on the lock.
+    // clang-format off
+    void settingsFileThatIsNotAPlainFile_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a pipe") << "pipe" << "Odins Rune";
+        QTest::newRow("a device") << "device" << "Odins Rune";
+        QTest::newRow("a pipe as the write lock") << "lock" << "Runic Cross";
+    }
+    // clang-format on
+    void settingsFileThatIsNotAPlainFile() {
+        QFETCH(QString, planted);
+        QFETCH(QString, title);
+        X11Session x11;
+        QVERIFY2(x11.start(), "Xvfb could not be started");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QProcessEnvironment env = x11.environment(home.path());
+        const QString store =
+            env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Tessivar/Tessivar 6.0.conf");
+        QVERIFY(QDir().mkpath(QFileInfo(store).path()));
+        const QByteArray good = "[Settings]\nDefault%20Spread=Runic Cross\nWindow%20State=0\n";
+        QString node = store;
+        if (planted == QLatin1String("pipe")) {
+            QCOMPARE(mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+        } else if (planted == QLatin1String("device")) {
+            // The null device under a name of our own, as only root may make one.
+            if (geteuid() != 0) QSKIP("making a device node needs root");
+            QCOMPARE(mknod(QFile::encodeName(store).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        } else {
+            QVERIFY(WriteBytes(store, good));
+            node = store + QStringLiteral(".lock");
+            QCOMPARE(mkfifo(QFile::encodeName(node).constData(), 0600), 0);
+        }
+        struct stat before {};
+        QCOMPARE(lstat(QFile::encodeName(node).constData(), &before), 0);
+
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(TESSIVAR_BINARY), {});
+        QVERIFY(program.waitForStarted(5000));
+        const QString window = x11.waitForWindow(title, 15000);
+        QVERIFY2(!window.isEmpty(), "the main window did not open on the defaults");
+        x11.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        for (const char* key : {"alt+f", "x"})
+            x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
+        const bool ended = program.waitForFinished(5000);
+        if (!ended) program.kill();
+        QVERIFY2(ended, "File > Exit did not end the program");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        struct stat after {};
+        QCOMPARE(lstat(QFile::encodeName(node).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        if (planted == QLatin1String("lock")) QCOMPARE(ReadAll(store), good);
     }
 
     // A stored "Default Spread" of 17 MB becomes the caption at every start. The window
