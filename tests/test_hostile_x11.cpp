@@ -32,115 +32,129 @@ QByteArray FullBoundSpread(const QString& name, const QString& unit) {
     return SpreadFileBytes(file);
 }
 
+// What a name is, as lstat sees it: its kind, its inode and the device it stands for.
+struct Node {
+    mode_t mode = 0;
+    ino_t inode = 0;
+    dev_t device = 0;
+    bool operator==(const Node&) const = default;
+};
+Node NodeOf(const QString& path) {
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {st.st_mode, st.st_ino, st.st_rdev};
+}
+
+// A private X server, a home of the program's own, and the program started there.
+struct Desk {
+    X11Session x11;
+    QTemporaryDir home;
+    QProcessEnvironment env;
+    QProcess program;
+
+    bool prepare() {
+        if (!x11.start() || !home.isValid()) return false;
+        env = x11.environment(home.path());
+        return true;
+    }
+    bool start(const QStringList& args, QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) {
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(channels);
+        program.start(QStringLiteral(TESSIVAR_BINARY), args);
+        return program.waitForStarted(5000);
+    }
+    // Waits for the window of that title, gives it the keyboard and presses the keys; false
+    // when no such window came.
+    bool keys(const QString& title, const QStringList& keys, int timeoutMs = 20000) {
+        const QString window = x11.waitForWindow(title, timeoutMs);
+        if (window.isEmpty()) return false;
+        x11.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        for (const QString& key : keys) x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        return true;
+    }
+    void type(const QString& text) {
+        x11.run(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
+    }
+    ~Desk() {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+};
+
 } // namespace
 
 class TestHostileX11 : public QObject {
     Q_OBJECT
 private slots:
     // One unbroken line of the reader's full bound, from the command line and then through
-    // File > Load Spread and the real Open dialog: each time the program still answers the
-    // keyboard at once, Spread > Odins Rune renaming the window.
+    // File > Load Spread and the real Open dialog: each time the window shows the spread and
+    // answers the keyboard (Spread > Odins Rune renames it) within moments of the file being
+    // chosen, the splash's three seconds aside.
     void oneUnbrokenLineOfTheFullBound() {
-        X11Session x11;
-        QVERIFY2(x11.start(), "Xvfb could not be started");
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QString first = home.filePath(QStringLiteral("letters.spd"));
-        const QString second = home.filePath(QStringLiteral("scripts.spd"));
+        Desk desk;
+        QVERIFY2(desk.prepare(), "Xvfb could not be started");
+        const QString first = desk.home.filePath(QStringLiteral("letters.spd"));
+        const QString second = desk.home.filePath(QStringLiteral("scripts.spd"));
         QVERIFY(WriteBytes(first, FullBoundSpread(QStringLiteral("Runic Cross"), QStringLiteral("x"))));
         QVERIFY(WriteBytes(
             second, FullBoundSpread(QStringLiteral("Three Rune Spread"), QStringLiteral("x\u05d0\u0628"))));
         QCOMPARE(QFileInfo(second).size(), MaxSpreadFileSize);
-        QProcess program;
-        program.setProcessEnvironment(x11.environment(home.path()));
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(TESSIVAR_BINARY), {first});
-        QVERIFY(program.waitForStarted(5000));
-        const auto keys = [&x11](const QStringList& sequence) {
-            for (const QString& key : sequence)
-                x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-        };
-        // From the window showing the spread to the window answering the keys.
-        const auto answers = [&](const QString& shown) {
-            const QString window = x11.waitForWindow(shown, 20000);
-            if (window.isEmpty()) return QStringLiteral("no window named %1").arg(shown);
-            QElapsedTimer clock;
-            clock.start();
-            x11.run(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-            keys({QStringLiteral("alt+s"), QStringLiteral("o")});
-            if (x11.waitForWindow(QStringLiteral("Odins Rune"), 20000).isEmpty())
-                return QStringLiteral("the window no longer answers");
+        QElapsedTimer clock;
+        // From the file chosen to the window answering with the spread shown.
+        const auto answers = [&](const QString& shown, qint64 withinMs) {
+            if (!desk.keys(shown, {QStringLiteral("alt+s"), QStringLiteral("o")}) ||
+                desk.x11.waitForWindow(QStringLiteral("Odins Rune"), 20000).isEmpty())
+                return QStringLiteral("the window showing %1 did not answer").arg(shown);
             qInfo("%s answered after %lld ms", qPrintable(shown), clock.elapsed());
-            return clock.elapsed() < 2000 ? QString()
-                                          : QStringLiteral("answered after %1 ms").arg(clock.elapsed());
+            return clock.elapsed() < withinMs ? QString()
+                                              : QStringLiteral("answered after %1 ms").arg(clock.elapsed());
         };
-        QString fault = answers(QStringLiteral("Runic Cross"));
+        clock.start();
+        QVERIFY(desk.start({first}));
+        QString fault = answers(QStringLiteral("Runic Cross"), 3000 + 2000);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        keys({QStringLiteral("alt+f"), QStringLiteral("l")});
-        const QString open = x11.waitForWindow(QStringLiteral("Choose Rune Spread"), 10000);
-        QVERIFY2(!open.isEmpty(), "the Open dialog did not appear");
-        x11.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), open});
-        x11.run(QStringLiteral("xdotool"),
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), second});
-        keys({QStringLiteral("Return")});
-        fault = answers(QStringLiteral("Three Rune Spread"));
+        QVERIFY(desk.keys(QStringLiteral("Odins Rune"), {QStringLiteral("alt+f"), QStringLiteral("l")}));
+        QVERIFY2(desk.keys(QStringLiteral("Choose Rune Spread"), {}, 10000),
+                 "the Open dialog did not appear");
+        desk.type(second);
+        clock.start();
+        desk.keys(QStringLiteral("Choose Rune Spread"), {QStringLiteral("Return")});
+        fault = answers(QStringLiteral("Three Rune Spread"), 2000);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(program.state(), QProcess::Running);
-        program.kill();
-        program.waitForFinished(5000);
+        QCOMPARE(desk.program.state(), QProcess::Running);
     }
 
     // Save Spread onto a pipe through the real save dialog and the real Save dialog: the
     // save is refused with the usual message, and the pipe stays a pipe.
     void saveOntoAPipe() {
-        X11Session x11;
-        QVERIFY2(x11.start(), "Xvfb could not be started");
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QString pipe = home.filePath(QStringLiteral("reading.spd"));
+        Desk desk;
+        QVERIFY2(desk.prepare(), "Xvfb could not be started");
+        const QString pipe = desk.home.filePath(QStringLiteral("reading.spd"));
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        struct stat before {};
-        QCOMPARE(lstat(QFile::encodeName(pipe).constData(), &before), 0);
-        QProcessEnvironment env = x11.environment(home.path());
-        env.insert(QStringLiteral("TESSIVAR_MESSAGES_TO_STDERR"), QStringLiteral("1"));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TESSIVAR_BINARY), {});
-        QVERIFY(program.waitForStarted(5000));
-        const auto focusAndKeys = [&x11](const QString& title, const QStringList& keys) {
-            const QString window = x11.waitForWindow(title, 20000);
-            if (window.isEmpty()) return false;
-            x11.run(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-            for (const QString& key : keys) x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-            return true;
-        };
+        const Node before = NodeOf(pipe);
+        desk.env.insert(QStringLiteral("TESSIVAR_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+        QVERIFY(desk.start({}, QProcess::SeparateChannels));
         // Cast, File > Save Spread, Esc (Cancel, which saves without details), then the name.
-        QVERIFY(focusAndKeys(QStringLiteral("Odins Rune"),
-                             {QStringLiteral("space"), QStringLiteral("alt+f"), QStringLiteral("s")}));
-        QVERIFY(focusAndKeys(QStringLiteral("Rune Spread description"), {QStringLiteral("Escape")}));
-        QVERIFY(focusAndKeys(QStringLiteral("Save Rune Spread"), {}));
-        x11.run(QStringLiteral("xdotool"),
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), pipe});
-        x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(desk.keys(QStringLiteral("Odins Rune"),
+                          {QStringLiteral("space"), QStringLiteral("alt+f"), QStringLiteral("s")}));
+        QVERIFY(desk.keys(QStringLiteral("Rune Spread description"), {QStringLiteral("Escape")}));
+        QVERIFY(desk.keys(QStringLiteral("Save Rune Spread"), {}));
+        desk.type(pipe);
+        desk.keys(QStringLiteral("Save Rune Spread"), {QStringLiteral("Return")});
         QByteArray err;
         QElapsedTimer clock;
         clock.start();
         while (!err.contains("could not be saved") && clock.elapsed() < 15000) {
-            program.waitForReadyRead(200);
-            err += program.readAllStandardError();
+            desk.program.waitForReadyRead(200);
+            err += desk.program.readAllStandardError();
         }
         QVERIFY2(err.contains(
                      QStringLiteral("The Rune Spread could not be saved as \"%1\".\r\n").arg(pipe).toUtf8()),
                  err.constData());
-        struct stat after {};
-        QCOMPARE(lstat(QFile::encodeName(pipe).constData(), &after), 0);
-        QVERIFY(S_ISFIFO(after.st_mode));
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(program.state(), QProcess::Running);
-        program.kill();
-        program.waitForFinished(5000);
+        QVERIFY(S_ISFIFO(NodeOf(pipe).mode));
+        QVERIFY(NodeOf(pipe) == before);
+        QCOMPARE(desk.program.state(), QProcess::Running);
     }
 
     // A settings file that is not a plain file reads as a damaged one: the program starts on
@@ -159,13 +173,10 @@ private slots:
     void settingsFileThatIsNotAPlainFile() {
         QFETCH(QString, planted);
         QFETCH(QString, title);
-        X11Session x11;
-        QVERIFY2(x11.start(), "Xvfb could not be started");
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QProcessEnvironment env = x11.environment(home.path());
+        Desk desk;
+        QVERIFY2(desk.prepare(), "Xvfb could not be started");
         const QString store =
-            env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Tessivar/Tessivar 6.0.conf");
+            desk.env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Tessivar/Tessivar 6.0.conf");
         QVERIFY(QDir().mkpath(QFileInfo(store).path()));
         const QByteArray good = "[Settings]\nDefault%20Spread=Runic Cross\nWindow%20State=0\n";
         QString node = store;
@@ -180,63 +191,40 @@ private slots:
             node = store + QStringLiteral(".lock");
             QCOMPARE(mkfifo(QFile::encodeName(node).constData(), 0600), 0);
         }
-        struct stat before {};
-        QCOMPARE(lstat(QFile::encodeName(node).constData(), &before), 0);
-
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(TESSIVAR_BINARY), {});
-        QVERIFY(program.waitForStarted(5000));
-        const QString window = x11.waitForWindow(title, 15000);
-        QVERIFY2(!window.isEmpty(), "the main window did not open on the defaults");
-        x11.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        for (const char* key : {"alt+f", "x"})
-            x11.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
-        const bool ended = program.waitForFinished(5000);
-        if (!ended) program.kill();
-        QVERIFY2(ended, "File > Exit did not end the program");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        struct stat after {};
-        QCOMPARE(lstat(QFile::encodeName(node).constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_rdev, before.st_rdev);
+        const Node before = NodeOf(node);
+        QVERIFY(desk.start({}));
+        QVERIFY2(desk.keys(title, {QStringLiteral("alt+f"), QStringLiteral("x")}, 15000),
+                 "the main window did not open on the defaults");
+        QVERIFY2(desk.program.waitForFinished(5000), "File > Exit did not end the program");
+        QCOMPARE(desk.program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(NodeOf(node) == before);
         if (planted == QLatin1String("lock")) QCOMPARE(ReadAll(store), good);
     }
 
     // A stored "Default Spread" of 17 MB becomes the caption at every start. The window
     // system's title is only its first part: a title that large breaks the X connection.
     void hugeDefaultSpreadKeepsTheProgramRunning() {
-        X11Session x11;
-        QVERIFY2(x11.start(), "Xvfb could not be started");
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QProcessEnvironment env = x11.environment(home.path());
+        Desk desk;
+        QVERIFY2(desk.prepare(), "Xvfb could not be started");
         const QString name = QStringLiteral("Huge") + QString(17 * 1024 * 1024, QLatin1Char('x'));
         {
-            QSettings store(home.filePath(QStringLiteral("config/Tessivar/Tessivar 6.0.conf")),
+            QSettings store(desk.home.filePath(QStringLiteral("config/Tessivar/Tessivar 6.0.conf")),
                             QSettings::IniFormat);
             store.setValue(QStringLiteral("Settings/Default Spread"), name);
             store.setValue(QStringLiteral("Settings/Window State"), QStringLiteral("0"));
             store.sync();
             QCOMPARE(store.status(), QSettings::NoError);
         }
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(TESSIVAR_BINARY), {});
-        QVERIFY(program.waitForStarted(5000));
+        QVERIFY(desk.start({}, QProcess::ForwardedErrorChannel));
         // The main window opens three seconds after the start, with the caption as its title.
-        const QString window = x11.waitForWindow(QStringLiteral("Hugexxxx.*"), 15000);
+        const QString window = desk.x11.waitForWindow(QStringLiteral("Hugexxxx.*"), 15000);
         QVERIFY2(!window.isEmpty(), "the main window did not open");
         QTest::qWait(1500);
-        QCOMPARE(program.state(), QProcess::Running);
-        const QString title = x11.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+        QCOMPARE(desk.program.state(), QProcess::Running);
+        const QString title =
+            desk.x11.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
         QCOMPARE(title.size(), TitleLimit + 1);
         QVERIFY(title.startsWith(name.left(TitleLimit)));
-        program.kill();
-        program.waitForFinished(5000);
     }
 };
 
