@@ -45,15 +45,16 @@ Node NodeOf(const QString& path) {
     return {st.st_mode, st.st_ino, st.st_rdev};
 }
 
-// A private X server, a home of the program's own, and the program started there.
+// A home of the program's own on the test's X server, and the program started there.
 struct Desk {
-    X11Session x11;
+    explicit Desk(const X11Session& server) : x11(server) {}
+    const X11Session& x11;
     QTemporaryDir home;
     QProcessEnvironment env;
     QProcess program;
 
     bool prepare() {
-        if (!x11.start() || !home.isValid()) return false;
+        if (x11.display().isEmpty() || !home.isValid()) return false;
         env = x11.environment(home.path());
         return true;
     }
@@ -86,14 +87,18 @@ struct Desk {
 
 class TestHostileX11 : public QObject {
     Q_OBJECT
+    X11Session x11_; // one server for every test, each program with a home of its own
+
 private slots:
+    void initTestCase() { QVERIFY2(x11_.start(), "Xvfb could not be started"); }
+
     // One unbroken line of the reader's full bound, from the command line and then through
     // File > Load Spread and the real Open dialog: each time the window shows the spread and
     // answers the keyboard (Spread > Odins Rune renames it) within moments of the file being
     // chosen, the splash's three seconds aside.
     void oneUnbrokenLineOfTheFullBound() {
-        Desk desk;
-        QVERIFY2(desk.prepare(), "Xvfb could not be started");
+        Desk desk(x11_);
+        QVERIFY(desk.prepare());
         const QString first = desk.home.filePath(QStringLiteral("letters.spd"));
         const QString second = desk.home.filePath(QStringLiteral("scripts.spd"));
         QVERIFY(WriteBytes(first, FullBoundSpread(QStringLiteral("Runic Cross"), QStringLiteral("x"))));
@@ -128,8 +133,8 @@ private slots:
     // Save Spread onto a pipe through the real save dialog and the real Save dialog: the
     // save is refused with the usual message, and the pipe stays a pipe.
     void saveOntoAPipe() {
-        Desk desk;
-        QVERIFY2(desk.prepare(), "Xvfb could not be started");
+        Desk desk(x11_);
+        QVERIFY(desk.prepare());
         const QString pipe = desk.home.filePath(QStringLiteral("reading.spd"));
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         const Node before = NodeOf(pipe);
@@ -173,8 +178,8 @@ private slots:
     void settingsFileThatIsNotAPlainFile() {
         QFETCH(QString, planted);
         QFETCH(QString, title);
-        Desk desk;
-        QVERIFY2(desk.prepare(), "Xvfb could not be started");
+        Desk desk(x11_);
+        QVERIFY(desk.prepare());
         const QString store =
             desk.env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Tessivar/Tessivar 6.0.conf");
         QVERIFY(QDir().mkpath(QFileInfo(store).path()));
@@ -204,8 +209,8 @@ private slots:
     // A stored "Default Spread" of 17 MB becomes the caption at every start. The window
     // system's title is only its first part: a title that large breaks the X connection.
     void hugeDefaultSpreadKeepsTheProgramRunning() {
-        Desk desk;
-        QVERIFY2(desk.prepare(), "Xvfb could not be started");
+        Desk desk(x11_);
+        QVERIFY(desk.prepare());
         const QString name = QStringLiteral("Huge") + QString(17 * 1024 * 1024, QLatin1Char('x'));
         {
             QSettings store(desk.home.filePath(QStringLiteral("config/Tessivar/Tessivar 6.0.conf")),
