@@ -314,7 +314,7 @@ private slots:
         PrintFixture f;
         RuneMain& w = f.makePrinting();
         f.showSpread(QStringLiteral("Runic Cross"), {1, 2, 3, 4, 5, 6});
-        w.ShowPositionReading(Reader::RcNow);
+        w.ShowPositionReading(ReaderOfImage(QStringLiteral("imgRcNow"))->reader);
         w.Label(QStringLiteral("lblRcNow"))->setForeColor(Colors::Red);
         w.TextBox(QStringLiteral("txtHelpRuneCross"))->show();
         bool closed = false;
