@@ -163,8 +163,6 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     resize(TwipsToPixels(InitialWindowWidth), TwipsToPixels(InitialWindowHeight));
 }
 
-RuneMain::~RuneMain() = default;
-
 QAction* RuneMain::AddItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
     a->setObjectName(name);
@@ -493,6 +491,12 @@ private:
     bool pending_ = false;
     bool applying_ = false;
 };
+
+RuneMain::~RuneMain() {
+    // The watch of the window's place goes first: the window's own events at its end are
+    // no longer a main window's.
+    delete outerPlace_;
+}
 
 OuterPlace* RuneMain::OuterPlaceWatch() {
     if (!outerPlace_) outerPlace_ = new OuterPlace(this);

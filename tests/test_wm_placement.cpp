@@ -61,7 +61,8 @@ std::shared_ptr<bool> WhenManaged(const QString& name, std::function<void(QWidge
             poll->stop();
             poll->deleteLater();
             // Where the window manager has put it is where the program thinks it is.
-            QTest::qWaitFor([w] { return ServerInside(w) == w->geometry(); }, 5000);
+            if (!QTest::qWaitFor([w] { return ServerInside(w) == w->geometry(); }, 5000))
+                qWarning("%s is not where the program thinks it is", qPrintable(name));
             QTest::qWait(300);
             *ran = true;
             steps(w);

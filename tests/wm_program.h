@@ -136,14 +136,14 @@ public:
     // Waits until a window with that title is on screen and managed; its id, or empty.
     QString waitForWindow(const QString& title, int timeoutMs = 15000) const {
         QString found;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 for (const ProgramWindow& w : visibleWindows())
                     if (w.title == title) found = w.id;
                 return !found.isEmpty();
             },
             timeoutMs);
-        return found;
+        return shown ? found : QString();
     }
     bool waitUntilGone(const QString& title, int timeoutMs) const {
         return QTest::qWaitFor([&] { return !visibleTitles().contains(title); }, timeoutMs);

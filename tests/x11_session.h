@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace tessivar::testing {
 
@@ -20,6 +22,7 @@ public:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return false;
         // Xvfb picks a display nobody uses and names it on its standard output once it
         // listens there: no two tests that start at the same moment can take the same one.
+        EndWithThisProcess(xvfb_);
         xvfb_.start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                      QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
@@ -50,6 +53,7 @@ public:
         env.insert(QStringLiteral("HOME"), wmHome_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.path() + QStringLiteral("/config"));
         openbox_.setProcessEnvironment(env);
+        EndWithThisProcess(openbox_);
         openbox_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!openbox_.waitForStarted(5000)) return false;
@@ -195,6 +199,11 @@ public:
     }
 
 private:
+    // The server and the window manager end when the test does, even when it crashes:
+    // left running, they would hold the test's output open and its runner would wait.
+    static void EndWithThisProcess(QProcess& p) {
+        p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
     QProcess xvfb_;
     QProcess openbox_;
     QTemporaryDir wmHome_;
