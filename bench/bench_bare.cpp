@@ -1,11 +1,11 @@
-// The floor for start-up: exec to the first paint, and the peak memory, of a bare
-// QMainWindow ("bare") or of one of the same size that draws one line of text ("text", set
-// by TESSIVAR_BENCH_MODE), the fair floor for a window that shows any text.
-#include "bench/memory.h"
+// The floor for start-up: the process's start to the first paint, and the anonymous and
+// peak resident memory then, of a bare QMainWindow ("bare") or of one of the same size that
+// draws one line of text ("text", set by TESSIVAR_BENCH_MODE), the fair floor for a window
+// that shows any text.
+#include "bench/process.h"
 #include "bench/textwindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +15,9 @@
 namespace {
 class Watch : public QObject {
 public:
-    QElapsedTimer clock;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-            std::printf("first_paint_ms %.3f\n", clock.nsecsElapsed() / 1e6);
+            std::printf("first_paint_ms %.3f\n", tessivar::bench::MsSinceProcessStart());
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             o->removeEventFilter(this);
         }
@@ -29,9 +28,8 @@ public:
 
 int main(int argc, char* argv[]) {
     const bool text = std::strcmp(qgetenv("TESSIVAR_BENCH_MODE").constData(), "text") == 0;
-    // Measured from the start of the program, as the splash is.
+    // Measured from the start of the process, as the splash is.
     Watch watch;
-    watch.clock.start();
     QApplication app(argc, argv);
     std::unique_ptr<QMainWindow> window;
     if (text) {
@@ -47,5 +45,6 @@ int main(int argc, char* argv[]) {
         window->show();
     const int rc = app.exec();
     std::printf("peak_rss_kb %ld\n", tessivar::bench::PeakRssKb());
+    std::printf("anon_kb %ld\n", tessivar::bench::AnonymousKb());
     return rc;
 }

@@ -1,9 +1,10 @@
-// Start-up of the program: exec to the splash's first paint ("splash"), or from the splash's
-// open timer to the main window's first paint ("main", the 3000 ms wait left out) beside a
-// text-drawing window of the same size opened at the same moment in the same program
-// ("second"), the peak memory after start and a Runic Cross cast, and the resident memory
-// after each round of all ten styles with that spread on show ("styles").
-#include "bench/memory.h"
+// Start-up of the program: the process's start to the splash's first paint ("splash"), or
+// from the splash's open timer to the main window's first paint ("main", the 3000 ms wait
+// left out) beside a text-drawing window of the same size opened at the same moment in the
+// same program ("second"); the anonymous and the peak resident memory after start and a
+// Runic Cross cast, and the anonymous memory after each round of all ten styles with that
+// spread on show ("styles").
+#include "bench/process.h"
 #include "bench/textwindow.h"
 #include "casting/runemain.h"
 #include "casting/spreadpositions.h"
@@ -18,18 +19,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace tessivar;
 
 namespace {
 
+using bench::AnonymousKb;
 using bench::CurrentRssKb;
 using bench::PeakRssKb;
 
 class FirstPaint : public QObject {
 public:
-    QElapsedTimer clock;
+    // Milliseconds from the moment measured from.
+    std::function<double()> elapsed;
     const char* className;
     std::function<void()> then;
     explicit FirstPaint(const char* cls) : className(cls) {}
@@ -37,7 +41,7 @@ public:
         // The first paint of any part of the window counts.
         if (e->type() == QEvent::Paint && o->isWidgetType() &&
             static_cast<QWidget*>(o)->window()->inherits(className)) {
-            std::printf("first_paint_ms %.3f\n", clock.nsecsElapsed() / 1e6);
+            std::printf("first_paint_ms %.3f\n", elapsed());
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, qApp, then);
         }
@@ -51,8 +55,6 @@ int main(int argc, char* argv[]) {
     // The mode is read from the environment so that the program sees no command line.
     const QByteArray modeValue = qgetenv("TESSIVAR_BENCH_MODE");
     const char* mode = modeValue.isEmpty() ? "splash" : modeValue.constData();
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     // The main window, as the program's start makes it on the splash's open timer.
@@ -65,8 +67,8 @@ int main(int argc, char* argv[]) {
         FirstPaint watch("tessivar::TimerForm");
         watch.then = [] { QCoreApplication::quit(); };
         app.installEventFilter(&watch);
-        // From the start of the program: the splash shows itself inside its load.
-        watch.clock = sinceStart;
+        // From the start of the process: the splash shows itself inside its load.
+        watch.elapsed = bench::MsSinceProcessStart;
         auto* splash = new TimerForm(openMain);
         splash->Form_Load();
         const int rc = app.exec();
@@ -88,11 +90,15 @@ int main(int argc, char* argv[]) {
             QCoreApplication::quit();
             return;
         }
+        // The splash, closed by its open timer, goes when the event loop takes its next turn,
+        // long before a user's first cast.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::printf("rss_kb_after_start %ld\n", CurrentRssKb());
         main->ChooseSpread(SpreadNames::RunicCross);
         main->Command1_Click();
         main->repaint();
         std::printf("peak_rss_kb_after_cast %ld\n", PeakRssKb());
+        std::printf("anon_kb_after_cast %ld\n", AnonymousKb());
         if (styles) {
             const int rounds =
                 std::getenv("TESSIVAR_BENCH_ROUNDS") ? std::atoi(std::getenv("TESSIVAR_BENCH_ROUNDS")) : 5;
@@ -104,6 +110,7 @@ int main(int argc, char* argv[]) {
                     main->repaint();
                     QCoreApplication::processEvents();
                 }
+                std::printf("anon_kb_after_styles_round%d %ld\n", round, AnonymousKb());
                 std::printf("rss_kb_after_styles_round%d %ld\n", round, CurrentRssKb());
             }
         }
@@ -115,8 +122,10 @@ int main(int argc, char* argv[]) {
     splash->show();
     splash->repaint();
     for (int tick = 0; tick < 5; ++tick) splash->Timer2_Timer();
-    QTimer::singleShot(0, [&watch, splash, second, &textWindow] {
-        watch.clock.start();
+    QElapsedTimer opened;
+    watch.elapsed = [&opened] { return opened.nsecsElapsed() / 1e6; };
+    QTimer::singleShot(0, [&opened, splash, second, &textWindow] {
+        opened.start();
         if (second) {
             textWindow = std::make_unique<bench::TextWindow>();
             textWindow->Show();

@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tessivar {
 
@@ -245,6 +248,66 @@ void LabelControl::mousePressEvent(QMouseEvent* e) {
 
 void LabelControl::mouseReleaseEvent(QMouseEvent* e) { ReportRelease(this, e, pressed_); }
 
+std::vector<qsizetype> PieceBreaks(QStringView text, qsizetype longest, qsizetype longestUnbroken) {
+    std::vector<qsizetype> breaks;
+    longestUnbroken = std::clamp<qsizetype>(longestUnbroken, 1, longest);
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0) lineEnd = text.size();
+        const qsizetype length = lineEnd - lineStart;
+        // A shorter line holds no stretch that needs a cut.
+        if (length > longestUnbroken) {
+            const QChar* line = text.data() + lineStart;
+            QTextBoundaryFinder mayBreak(QTextBoundaryFinder::Line, line, length);
+            std::optional<QTextBoundaryFinder> characters; // made only for a line that needs it
+            for (qsizetype from = 0;;) {
+                // The last place where the line may break such that the piece up to it is
+                // short enough and holds no stretch too long; `from` when the stretch that
+                // begins there is too long by itself.
+                qsizetype last = from;
+                bool cut = false;
+                for (qsizetype p = from + 1;; ++p) {
+                    if (p - last > longestUnbroken || p - from > longest) {
+                        cut = true;
+                        break;
+                    }
+                    if (p == length) break; // the rest fits
+                    mayBreak.setPosition(p);
+                    if (mayBreak.isAtBoundary()) last = p;
+                }
+                if (!cut) break;
+                if (last == from) {
+                    // Inside a stretch without a break: the last whole character that fits.
+                    if (!characters) characters.emplace(QTextBoundaryFinder::Grapheme, line, length);
+                    const qsizetype limit = from + longestUnbroken;
+                    last = limit;
+                    characters->setPosition(last);
+                    while (last > from && !characters->isAtBoundary()) characters->setPosition(--last);
+                    // One character longer than that (a letter under endless marks) is cut
+                    // between its code points.
+                    if (last == from) last = line[limit].isLowSurrogate() ? limit - 1 : limit;
+                }
+                breaks.push_back(lineStart + last);
+                from = last;
+            }
+        }
+        lineStart = lineEnd + 1;
+    }
+    return breaks;
+}
+
+qsizetype LongestUnbreakableRun(QStringView text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text.data(), text.size());
+    qsizetype longest = 0;
+    qsizetype last = 0;
+    for (qsizetype p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary()) {
+        longest = std::max(longest, p - last);
+        last = p;
+    }
+    return std::max(longest, text.size() - last);
+}
+
 TextBoxControl::TextBoxControl(const QString& name, QWidget* parent, bool readOnly)
     : QPlainTextEdit(parent), TwipsPlaced(this) {
     setObjectName(name);
@@ -260,24 +323,67 @@ TextBoxControl::TextBoxControl(const QString& name, QWidget* parent, bool readOn
 }
 
 void TextBoxControl::setText(const QString& text) {
-    hasPending_ = isReadOnly() && !isVisible();
-    if (hasPending_) {
-        pending_ = ToDisplayText(text);
-    } else {
-        pending_.clear();
-        setPlainText(ToDisplayText(text));
+    if (!isReadOnly()) {
+        const QString shown = ToDisplayText(text);
+        setWordWrapMode(LongestUnbreakableRun(shown) > LongestUnbrokenStretch
+                            ? QTextOption::WrapAnywhere
+                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setPlainText(shown);
+        return;
     }
+    shown_ = ToDisplayText(text);
+    hasPending_ = !isVisible();
+    if (!hasPending_) layOutPieces();
 }
 
-QString TextBoxControl::text() const { return ToStoredText(hasPending_ ? pending_ : toPlainText()); }
+void TextBoxControl::layOutPieces() {
+    hasPending_ = false;
+    cuts_.clear();
+    const std::vector<qsizetype> breaks = PieceBreaks(shown_);
+    if (breaks.empty()) {
+        setPlainText(shown_);
+        return;
+    }
+    QString pieces;
+    pieces.reserve(shown_.size() + qsizetype(breaks.size()));
+    qsizetype from = 0;
+    for (qsizetype cut : breaks) {
+        pieces += QStringView(shown_).sliced(from, cut - from);
+        cuts_.push_back(pieces.size());
+        pieces += QLatin1Char('\n');
+        from = cut;
+    }
+    pieces += QStringView(shown_).sliced(from);
+    setPlainText(pieces);
+}
+
+// Whether the document holds the read-only box's text as it laid it out (one place per
+// character, one more for each cut and the document's end), and not a text set around it.
+bool TextBoxControl::holdsPieces() const {
+    return isReadOnly() && document()->characterCount() == shown_.size() + qsizetype(cuts_.size()) + 1;
+}
+
+QString TextBoxControl::text() const {
+    return ToStoredText(hasPending_ || holdsPieces() ? shown_ : toPlainText());
+}
 
 void TextBoxControl::showEvent(QShowEvent* e) {
-    if (hasPending_) {
-        hasPending_ = false;
-        setPlainText(pending_);
-        pending_.clear();
-    }
+    if (hasPending_) layOutPieces();
     QPlainTextEdit::showEvent(e);
+}
+
+QMimeData* TextBoxControl::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() || !holdsPieces()) return QPlainTextEdit::createMimeDataFromSelection();
+    // A place in the document less the cuts in front of it is its place in the text as set.
+    const auto inText = [this](qsizetype p) {
+        return p - (std::lower_bound(cuts_.begin(), cuts_.end(), p) - cuts_.begin());
+    };
+    const qsizetype from = inText(cursor.selectionStart());
+    const qsizetype to = inText(cursor.selectionEnd());
+    auto* data = new QMimeData;
+    data->setText(shown_.sliced(from, to - from));
+    return data;
 }
 
 void TextBoxControl::setBackColor(const QColor& c) {
@@ -297,6 +403,15 @@ void TextBoxControl::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText()) return;
     const QString text = source->text();
     if (text.isEmpty()) return;
+    // The paragraph the text joins, as it will read: its unbroken stretches decide.
+    if (wordWrapMode() != QTextOption::WrapAnywhere) {
+        const QTextCursor cursor = textCursor();
+        const QString paragraph = cursor.block().text();
+        const qsizetype at = cursor.selectionStart() - cursor.block().position();
+        const QString joined = paragraph.left(at) + text + paragraph.mid(at);
+        if (LongestUnbreakableRun(joined) > LongestUnbrokenStretch)
+            setWordWrapMode(QTextOption::WrapAnywhere);
+    }
     insertPlainText(text);
     ensureCursorVisible();
 }

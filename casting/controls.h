@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTextLayout>
 #include <QWidget>
+#include <vector>
 
 class QPainter;
 
@@ -133,7 +134,31 @@ private:
     bool halo_ = false;
 };
 
+// The toolkit shapes a paragraph whole, and wraps it in time that grows with the square of its
+// longest stretch without a place where the line may break: one unbroken line of a megabyte
+// takes a minute or more. So a read-only text box hands its layout paragraphs of at most
+// LongestLaidOutPiece characters, none with a stretch longer than LongestUnbrokenStretch.
+inline constexpr qsizetype LongestLaidOutPiece = 8192;
+inline constexpr qsizetype LongestUnbrokenStretch = 2048;
+
+// Where a read-only text box cuts the lines of a text (LF line breaks) into pieces: each
+// piece ends at the last place where the line may break anyway that keeps it within both
+// bounds, and a stretch too long by itself is cut after the last whole character that fits.
+// The positions, in order, before which a new piece begins; none for a text whose lines are
+// all within the bounds.
+std::vector<qsizetype> PieceBreaks(QStringView text, qsizetype longest = LongestLaidOutPiece,
+                                   qsizetype longestUnbroken = LongestUnbrokenStretch);
+// The longest stretch of the text in which a line may not break.
+qsizetype LongestUnbreakableRun(QStringView text);
+
 // A multi-line text box; read-only ones are for reading and scrolling only.
+//
+// A read-only box shows a line beyond those bounds in pieces, each laid out as a paragraph of
+// its own: the text is read at once, and only a line ending early shows where it was cut.
+// What the user selects and copies (keys, menu, the mouse's selection, a drag) is the text as
+// set, without those cuts. An editable box that is handed a stretch longer than
+// LongestUnbrokenStretch (set or pasted) breaks its lines anywhere at the box's edge, which
+// the toolkit does in time that grows with the length only.
 class TextBoxControl : public QPlainTextEdit, public TwipsPlaced {
     Q_OBJECT
 public:
@@ -156,10 +181,16 @@ protected:
     // crashes on data without formats, which is what X hands over when nobody owns the
     // clipboard any more.
     void insertFromMimeData(const QMimeData* source) override;
+    // The selected part of the text as set, without the cuts between pieces.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    QString pending_;
-    bool hasPending_ = false;
+    // Hands the read-only box's text to the document, in pieces.
+    void layOutPieces();
+    bool holdsPieces() const;
+    QString shown_;               // a read-only box's text, LF line breaks
+    std::vector<qsizetype> cuts_; // where in the document a piece was ended early
+    bool hasPending_ = false;     // shown_ is not laid out yet
 };
 
 // The program's folder.

@@ -30,7 +30,8 @@ const std::vector<PositionItem>& PositionItems() {
          "This Rune represents the Past and your past experience in relation to the question or matter being "
          "considered.  It can show you what needs to be changed, or what could have been done differently, in "
          "regards to this matter.  Past experiences can be a valuable lesson in how you might yet improve upon "
-         "your own future."},
+         "your own future.",
+         "mnuSacrifice"},
         {"mnuNow", "&Now", "&Now", "Now",
          "This Rune represents You now, in reference to the matter being considered at the present time.  The Now "
          "position is comparable to the Overview position within the Three Rune Spread."},
@@ -108,13 +109,19 @@ const PositionItem* PositionItemNamed(const QString& item) {
     return nullptr;
 }
 
+QStringList PopupOrderOf(const std::vector<PositionItem>& items) {
+    QStringList order;
+    for (const auto& p : items) order << p.item;
+    for (const auto& p : items) {
+        if (p.popupBefore.isEmpty() || !order.contains(p.popupBefore)) continue;
+        order.removeOne(p.item);
+        order.insert(order.indexOf(p.popupBefore), p.item);
+    }
+    return order;
+}
+
 const QStringList& PopupPositionOrder() {
-    static const QStringList order = {
-        "mnuOverview",  "mnuThrRuneChal", "mnuAction",       "mnuPast",
-        "mnuSacrifice", "mnuNow",         "mnuFuture",       "mnuFoundation",
-        "mnuChallenge", "mnuOutcome",     "mnuBirthChild",   "mnuPresent",
-        "mnuFutLf",     "mnuPastInc",     "mnuFutInc",       "mnuOverviewRectify",
-        "mnuThoughts",  "mnuCorrection",  "mnuExpectations", "mnuKnowledge"};
+    static const QStringList order = PopupOrderOf(PositionItems());
     return order;
 }
 

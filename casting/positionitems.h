@@ -18,12 +18,18 @@ struct PositionItem {
     QString rtCaption; // popup caption
     QString title;
     QString explanation;
+    // The item before which the twin stands in the File popup, where its place differs from
+    // the menu bar's (Past comes before Sacrifice there); empty where it does not.
+    QString popupBefore{};
 };
 
 // In menu-bar order.
 const std::vector<PositionItem>& PositionItems();
 const PositionItem* PositionItemNamed(const QString& item);
-// The popup's order, which puts Past before Sacrifice.
+// The File popup's order of the items: the menu bar's, with each item that names one to
+// stand before moved there.
+QStringList PopupOrderOf(const std::vector<PositionItem>& items);
+// PopupOrderOf(PositionItems()).
 const QStringList& PopupPositionOrder();
 
 // Whether a spread offers the item: one of its positions is explained by it.

@@ -242,10 +242,9 @@ void RuneMain::BuildMenus() {
     AddItem(rtSpread, "mnuRTseparator2", "-");
     AddItem(rtSpread, "mnuRTClipboard", "&Copy Spread to Clipboard");
     QMenu* rtPositions = AddMenu(rt, "mnuRTPositions", "P&ositions");
-    for (const QString& item : PopupPositionOrder()) {
-        const PositionItem* p = PositionItemNamed(item);
-        AddItem(rtPositions, PopupTwin(item), p->rtCaption);
-    }
+    for (const QString& item : PopupPositionOrder())
+        if (const PositionItem* p = PositionItemNamed(item))
+            AddItem(rtPositions, PopupTwin(item), p->rtCaption);
     rtPositions->menuAction()->setVisible(false);
     AddItem(rt, "mnuRTSep2", "-");
     QMenu* rtHelp = AddMenu(rt, "mnuRThelp", "&Help");
@@ -692,7 +691,7 @@ void RuneMain::SetPositionsMenu() {
     for (const auto& p : PositionItems()) {
         const bool visible = OffersPositionItem(*spread, p.item);
         Item(p.item)->setVisible(visible);
-        Item(PopupTwin(p.item))->setVisible(visible);
+        if (QAction* twin = Item(PopupTwin(p.item))) twin->setVisible(visible);
     }
 }
 
@@ -707,6 +706,7 @@ void RuneMain::ClearSpreadDisplay() {
     for (auto it = labels_.cbegin(); it != labels_.cend(); ++it) it.value()->hide();
     HideHelpTexts();
     state_.shown = 0;
+    Image1.releaseUnshown();
 }
 
 void RuneMain::ResetPositionLabels() {
@@ -749,7 +749,7 @@ void RuneMain::HideHelpTexts() {
 
 void RuneMain::ShowPositionReading(Reader reader) {
     const ReaderInfo& info = ReaderOf(reader);
-    ImageControl* image = images_.value(QLatin1String(info.image));
+    ImageControl* image = images_.value(info.image);
     const int s = state_.runes[info.position];
     if (IsRuneState(s)) {
         lblRuneName->setText(RuneNames[s]);
@@ -809,6 +809,8 @@ void RuneMain::DisplaySpread() {
         imgReadBak->show();
         txtSavedDescription()->show();
     }
+    // The pictures of the spread shown before, which nothing shows now, go.
+    Image1.releaseUnshown();
 }
 
 void RuneMain::StopAnswerFade() {

@@ -44,42 +44,36 @@ inline const QColor Black(0, 0, 0);
 // The name of a menu item's twin in the File popup: "mnuSave" becomes "mnuRTSave".
 inline QString PopupTwin(const QString& item) { return QString(item).insert(3, QStringLiteral("RT")); }
 
-// The 20 position readers, one per position image.
-enum class Reader {
-    Rune1,
-    ThrRuneOvr,
-    ThrRuneChal,
-    ThrRuneAct,
-    FiveRuneOvr,
-    FiveRuneChal,
-    FiveRuneAct,
-    FiveRuneSac,
-    FiveRuneOut,
-    RcPast,
-    RcNow,
-    RcFuture,
-    RcFound,
-    RcChal,
-    RcOut,
-    ThrLfBirth,
-    ThrLfPresent,
-    ThrLfFutLf,
-    ThrLfPastInc,
-    ThrLfFutInc,
+// The image that shows the one rune of "Odins Rune" and "Yes or No".
+inline const QString SingleRuneImage = QStringLiteral("imgRune1");
+
+// A position reader: it shows the reading of the rune at one position image. There is one
+// for every image the spread table below names, numbered in the order the table first names
+// the images (the twenty of today: imgRune1, the Three Rune, Five Rune, Runic Cross and Three
+// Life images); a spread that borrows another's images borrows its readers.
+class Reader {
+public:
+    Reader() = default;
+    explicit Reader(int index) : index_(index) {}
+    int index() const { return index_; }
+    bool operator==(const Reader&) const = default;
+    // The reader of SingleRuneImage.
+    static const Reader Rune1;
+
+private:
+    int index_ = 0;
 };
-inline constexpr int ReaderCount = 20;
 
 struct ReaderInfo {
     Reader reader;
-    const char* name;  // e.g. "ShowRcOutReading"
-    const char* image; // e.g. "imgRcOut"
-    int position;      // PositionIndex
+    QString image; // e.g. "imgRcOut"
+    int position;  // PositionIndex: the reader reads this element of SpreadRune
 };
-const std::array<ReaderInfo, ReaderCount>& Readers();
+// Derived from the spread table.
+const std::vector<ReaderInfo>& Readers();
 const ReaderInfo& ReaderOf(Reader r);
 // The reader of an image, or nullptr.
 const ReaderInfo* ReaderOfImage(const QString& imageName);
-const ReaderInfo* ReaderNamed(const QString& readerName);
 
 // A help text of the reading panel: its Quick Instructions item (the File popup's twin
 // inserts RT after "mnu"), the item's caption, the text box that shows it and its file.
@@ -106,21 +100,25 @@ struct SpreadPosition {
     TwipsRect imagePlace{}; // its design place
     QString label{};        // the position label, empty for the single-rune spreads
     TwipsRect labelPlace{};
-    QString caption{}; // the text the label shows
-    Reader reader{};
+    QString caption{};      // the text the label shows
     QString positionItem{}; // the Positions menu item that explains it (mnuOverview, ...)
     QString printedName{};  // the position line of its printed page, when not its name
     EditorBoxPlace editorBox{};
+    Reader reader{}; // the reader of its image, filled in from the image
 
     QString printName() const { return printedName.isEmpty() ? name : printedName; }
 };
 
-// A spread's tab of the spread editor.
+// A spread's tab of the spread editor. The tabs stand in the table's order.
 struct EditorTab {
     QString caption{}; // with its access key, "&Three Rune"
     QString boxName{}; // the box array's name; boxes are "<boxName>_<k>", a single box just "<boxName>"
     QColor normal{};
     QColor selected{};
+    // Where the tab comes in the editor's Reset, which empties its tabs in an order of its
+    // own, the order in which their box arrays were first made; lower first, and tabs of the
+    // same step in table order.
+    int resetStep = 0;
 };
 
 struct SpreadDefinition {

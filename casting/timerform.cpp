@@ -7,29 +7,13 @@
 #include "catalogue/resourcepictures.h"
 #include "catalogue/runetables.h"
 
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tessivar {
 
 namespace {
 
 const QColor Navy(0, 0, 128);
-
-struct InstanceDecision {
-    bool decided = false;
-    bool another = false;
-    std::unique_ptr<InstanceLock> lock;
-};
-
-InstanceDecision& Decision() {
-    static InstanceDecision decision;
-    return decision;
-}
 
 } // namespace
 
@@ -205,56 +189,6 @@ bool SingleInstanceRule() {
     ShowMessage(nullptr, SecondInstanceMessage(CommandLineFile()));
     return false;
 }
-
-InstanceLock::InstanceLock(const QString& path) : path_(path), lock_(std::make_unique<QLockFile>(path)) {
-    // No age makes a lock stale: the running instance holds it for its whole run.
-    lock_->setStaleLockTime(0);
-}
-
-InstanceLock::~InstanceLock() = default;
-
-bool InstanceLock::Acquire() {
-    if (path_.isEmpty()) return true;
-    // Only a lock of this user's own counts; anyone else's file is no instance of ours.
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path_).constData(), &info) == 0 && info.st_uid != ::geteuid()) return true;
-    if (lock_->tryLock(0)) return true;
-    return lock_->error() != QLockFile::LockFailedError;
-}
-
-bool InstanceLock::Held() const { return lock_->isLocked(); }
-
-bool IsPrivateFolder(const QString& path) {
-    struct stat info {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-QString InstanceLockPath() {
-    // The user's runtime folder, which the toolkit accepts only when it is the user's own
-    // and closed to others; without one, a folder of the program's in the user's cache.
-    // Never a fixed name in the shared temporary folder, where another user could plant a
-    // lock that keeps the program from starting.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!IsPrivateFolder(folder)) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                 QStringLiteral("/tessivar");
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (!IsPrivateFolder(folder)) return QString();
-    }
-    return QDir(folder).filePath(QStringLiteral("tessivar-%1.lock").arg(::geteuid()));
-}
-
-void DecideSingleInstance(const QString& lockPath) {
-    InstanceDecision& d = Decision();
-    if (d.decided) return;
-    d.decided = true;
-    d.lock = std::make_unique<InstanceLock>(lockPath);
-    d.another = !d.lock->Acquire();
-}
-
-bool AnotherInstanceRunning() { return Decision().another; }
 
 // ---------------------------------------------------------------------------------------
 // The program

@@ -2,14 +2,13 @@
 // The splash window that opens first, and again as the version box; the single-instance
 // rule and the program's start.
 #include "casting/controls.h"
+#include "casting/instancelock.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
-
-class QLockFile;
 
 namespace tessivar {
 
@@ -58,39 +57,6 @@ QString SecondInstanceMessage(const QString& commandLine);
 // Shows the second-instance message and returns false when another instance was running
 // when this one started; returns true when the program may go on.
 bool SingleInstanceRule();
-
-// The lock file that marks a running instance. A live holder keeps it however long it
-// runs; the lock of a process that died without removing it is taken over.
-class InstanceLock {
-public:
-    explicit InstanceLock(const QString& path);
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-
-    // Takes the lock; false only when another running instance of this user holds it. A lock
-    // that cannot be made at all (no folder, no permission, no path) or a lock file that
-    // another user owns does not keep the program from starting.
-    bool Acquire();
-    bool Held() const;
-
-private:
-    QString path_;
-    std::unique_ptr<QLockFile> lock_;
-};
-
-// True for a folder (not a link to one) that the user owns and nobody else can write to.
-bool IsPrivateFolder(const QString& path);
-
-// "tessivar-<uid>.lock" in the user's runtime folder, or, when there is none fit for it, in
-// a folder of its own under the user's cache folder; empty when neither is private to the
-// user (the program then starts without the one-instance check).
-QString InstanceLockPath();
-
-// Decides once for the run whether another instance was running, and holds this instance's
-// lock until the process ends. Later calls change nothing.
-void DecideSingleInstance(const QString& lockPath = InstanceLockPath());
-bool AnotherInstanceRunning();
 
 // The command line: everything after the program's name, the arguments joined by blanks.
 QString CommandLineFile();

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures built into the program: read straight from their bytes (GIFs with giflib, as
-// 8-bit images), the files' pages handed back to the system after each read, and pictures read
-// ahead of need (while the splash waits) kept until their window takes them.
+// 8-bit images), and pictures read ahead of need (while the splash waits) kept until their
+// window takes them.
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -16,10 +16,5 @@ QImage ReadResourcePicture(const QString& path);
 void PreparePicture(const QString& path);
 // The picture as a pixmap: the one read ahead, if any (handed over, not kept), or read now.
 QPixmap TakePreparedPicture(const QString& path);
-
-// Tells the system that the pages of the built-in files are not needed for now: they are
-// clean pages of the program's file and come back from it when read again. Each read of a
-// built-in picture ends with it.
-void ReleaseBuiltInFiles();
 
 } // namespace tessivar

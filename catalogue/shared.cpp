@@ -1,5 +1,7 @@
 #include "catalogue/shared.h"
 
+#include <algorithm>
+
 namespace tessivar {
 
 std::int16_t StyleIndex = 0;
@@ -10,14 +12,22 @@ QPixmap& PictureArray::operator[](int state) {
     const auto s = static_cast<std::size_t>(state);
     QPixmap& pixmap = set_->pixmaps[s];
     if (pixmap.isNull() && set_->sources[s].isNull() && set_->read) set_->sources[s] = set_->read(state);
-    if (pixmap.isNull() && !set_->sources[s].isNull()) {
-        // A picture nobody shows any more is let go; it is made again when asked for.
-        for (QPixmap& other : set_->pixmaps)
-            if (&other != &pixmap && !other.isNull() && other.isDetached()) other = QPixmap();
+    if (pixmap.isNull() && !set_->sources[s].isNull())
         pixmap = QPixmap::fromImage(set_->sources[s].convertToFormat(QImage::Format_ARGB32_Premultiplied),
                                     Qt::NoFormatConversion);
-    }
     return pixmap;
+}
+
+void PictureArray::releaseUnshown() {
+    if (!set_) return;
+    for (QPixmap& pixmap : set_->pixmaps)
+        if (!pixmap.isNull() && pixmap.isDetached()) pixmap = QPixmap();
+}
+
+int PictureArray::pixmapsHeld() const {
+    if (!set_) return 0;
+    return static_cast<int>(std::count_if(set_->pixmaps.begin(), set_->pixmaps.end(),
+                                          [](const QPixmap& p) { return !p.isNull(); }));
 }
 
 void PictureArray::clear() {

@@ -16,7 +16,8 @@ extern std::int16_t StyleIndex;
 // of one of these (an implicitly shared QPixmap with the same cacheKey), never a redraw.
 // The style is held as read (8-bit pictures, a quarter of the size); a picture becomes a
 // pixmap when it is first asked for, once the application exists, and stays one until the
-// style goes.
+// style goes or releaseUnshown() lets it go. Asking for one picture never touches another,
+// so a reference to an entry stays good across further lookups.
 class PictureArray {
 public:
     QPixmap& operator[](int state);
@@ -26,6 +27,12 @@ public:
     // In place of the pictures held now, a style whose pictures are read when first asked
     // for (a style change reads only what is on show), then kept as read.
     void setReader(std::function<QImage(int state)> read);
+    // Lets go of the pixmaps that nothing else holds any more: no control shows them. They
+    // are made again from the style as read when asked for. The main window calls it when
+    // the spread on show is replaced or hidden, so that the pixmaps held stay those on show.
+    void releaseUnshown();
+    // How many pictures are held as pixmaps now.
+    int pixmapsHeld() const;
 
 private:
     struct Set {

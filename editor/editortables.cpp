@@ -12,28 +12,44 @@ QString EditorTabInfo::boxObjectName(int k) const {
     return QStringLiteral("%1_%2").arg(boxName).arg(k);
 }
 
-const std::array<EditorTabInfo, EditorTabCount>& EditorTabs() {
+const std::vector<EditorTabInfo>& EditorTabs() {
     // One tab for each spread of the table that has one, with each position's box and the
     // main window's image and label of the position, so that the editor shows every pick
     // where a cast would.
-    static const std::array<EditorTabInfo, EditorTabCount> tabs = [] {
-        std::array<EditorTabInfo, EditorTabCount> out;
-        std::size_t t = 0;
+    static const std::vector<EditorTabInfo> tabs = [] {
+        std::vector<EditorTabInfo> out;
         for (const SpreadDefinition& spread : SpreadPositions()) {
             if (!spread.editorTab) continue;
-            if (t == out.size()) qFatal("more spreads have an editor tab than the editor has tabs");
             const EditorTab& tab = *spread.editorTab;
-            EditorTabInfo& info = out[t++];
-            info = {tab.caption, spread.spread, tab.boxName, tab.normal, tab.selected, {}};
+            EditorTabInfo& info = out.emplace_back(
+                EditorTabInfo{tab.caption, spread.spread, tab.boxName, tab.normal, tab.selected, {}});
             for (const SpreadPosition& p : spread.positions)
                 info.boxes.push_back(EditorBoxInfo{p.editorBox.left, p.editorBox.top, p.editorBox.caption,
                                                    p.editorBox.captionRect, p.editorBox.captionCentred,
                                                    p.image, p.label});
         }
-        if (t != out.size()) qFatal("fewer spreads have an editor tab than the editor has tabs");
         return out;
     }();
     return tabs;
+}
+
+int EditorTabCount() { return static_cast<int>(EditorTabs().size()); }
+
+int EditorHeaderRows() { return (EditorTabCount() + EditorTabsPerRow - 1) / EditorTabsPerRow; }
+
+const std::vector<int>& EditorResetOrder() {
+    static const std::vector<int> order = [] {
+        std::vector<int> tabs;
+        std::vector<int> steps;
+        for (const SpreadDefinition& spread : SpreadPositions())
+            if (spread.editorTab) steps.push_back(spread.editorTab->resetStep);
+        for (int t = 0; t < static_cast<int>(steps.size()); ++t) tabs.push_back(t);
+        std::stable_sort(tabs.begin(), tabs.end(), [&](int a, int b) {
+            return steps[static_cast<std::size_t>(a)] < steps[static_cast<std::size_t>(b)];
+        });
+        return tabs;
+    }();
+    return order;
 }
 
 int EntryEndingBoxText(const QString& boxText) {

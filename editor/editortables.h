@@ -1,13 +1,13 @@
 #pragma once
-// What the spread editor knows without a window: its six tabs with their boxes, colours
-// and main-window positions, and the small rules the window applies (digit keys, finding
-// an entry of the rune list from a box text, the text colour of a box).
+// What the spread editor knows without a window: its tabs (one for each spread of the spread
+// table that has one, six today) with their boxes, colours and main-window positions, how
+// its header lays them out and in which order Reset empties them, and the small rules the
+// window applies (digit keys, finding an entry of the rune list from a box text).
 #include "casting/twips.h"
 #include "catalogue/runetables.h"
 
 #include <QColor>
 #include <QString>
-#include <array>
 #include <vector>
 
 namespace tessivar {
@@ -26,7 +26,6 @@ struct EditorBoxInfo {
 
 inline constexpr int EditorBoxWidth = 915;
 inline constexpr int EditorBoxHeight = 840;
-inline constexpr int EditorTabCount = 6;
 
 struct EditorTabInfo {
     QString tabCaption; // with its access key, "&Odins Rune"
@@ -40,8 +39,14 @@ struct EditorTabInfo {
     QString boxObjectName(int k) const;
 };
 
-// The six tabs, 0 "&Odins Rune" to 5 "Rectificatio&n".
-const std::array<EditorTabInfo, EditorTabCount>& EditorTabs();
+// The tabs in the spread table's order, 0 "&Odins Rune" to 5 "Rectificatio&n".
+const std::vector<EditorTabInfo>& EditorTabs();
+int EditorTabCount();
+// The header holds the tabs in rows of three, as many rows as they fill.
+inline constexpr int EditorTabsPerRow = 3;
+int EditorHeaderRows();
+// Every tab once, in the order Reset empties them: by each tab's reset step.
+const std::vector<int>& EditorResetOrder();
 
 // The first entry of the rune list (SortedRuneList) whose text is the ending of boxText, or -1.
 int EntryEndingBoxText(const QString& boxText);

@@ -49,18 +49,18 @@ void EditorTabButton::paintEvent(QPaintEvent*) {
     opt.shape = QTabBar::RoundedNorth;
     opt.text = text();
     opt.rect = rect();
-    const int column = index_ % 3;
-    opt.position = column == 0   ? QStyleOptionTab::Beginning
-                   : column == 2 ? QStyleOptionTab::End
-                                 : QStyleOptionTab::Middle;
+    const int column = index_ % EditorTabsPerRow;
+    opt.position = column == 0                      ? QStyleOptionTab::Beginning
+                   : column == EditorTabsPerRow - 1 ? QStyleOptionTab::End
+                                                    : QStyleOptionTab::Middle;
     const bool current = owner_->Tab() == index_;
     opt.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
     if (current) {
         opt.state |= QStyle::State_Selected;
         if (owner_->hasFocus()) opt.state |= QStyle::State_HasFocus;
     }
-    const int selectedColumn = owner_->Tab() % 3;
-    const bool sameRow = owner_->Tab() / 3 == index_ / 3;
+    const int selectedColumn = owner_->Tab() % EditorTabsPerRow;
+    const bool sameRow = owner_->Tab() / EditorTabsPerRow == index_ / EditorTabsPerRow;
     if (sameRow && selectedColumn == column - 1)
         opt.selectedPosition = QStyleOptionTab::PreviousIsSelected;
     else if (sameRow && selectedColumn == column + 1)
@@ -95,14 +95,14 @@ EditorTabControl::EditorTabControl(QWidget* parent) : QWidget(parent), TwipsPlac
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("SSTab1_Pages"));
     stack_->setMouseTracking(true);
-    for (int i = 0; i < EditorTabCount; ++i) {
-        pages_[static_cast<std::size_t>(i)] = new EditorTabPage(this, i);
-        pages_[static_cast<std::size_t>(i)]->setMouseTracking(true);
-        stack_->addWidget(pages_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < EditorTabCount(); ++i) {
+        pages_.push_back(new EditorTabPage(this, i));
+        pages_.back()->setMouseTracking(true);
+        stack_->addWidget(pages_.back());
     }
-    for (int i = 0; i < EditorTabCount; ++i) {
+    for (int i = 0; i < EditorTabCount(); ++i) {
         auto* button = new EditorTabButton(this, i, EditorTabs()[static_cast<std::size_t>(i)].tabCaption);
-        buttons_[static_cast<std::size_t>(i)] = button;
+        buttons_.push_back(button);
         // A tab is chosen as the button goes down, and by its access key, at once.
         connect(button, &QAbstractButton::pressed, this, [this, i] {
             setFocus(Qt::MouseFocusReason);
@@ -113,10 +113,10 @@ EditorTabControl::EditorTabControl(QWidget* parent) : QWidget(parent), TwipsPlac
     stack_->setCurrentIndex(0);
 }
 
-int EditorTabControl::headerPixels() const { return TwipsToPixels(HeaderTwips); }
+int EditorTabControl::headerPixels() const { return TwipsToPixels(EditorHeaderRows() * RowTwips); }
 
 void EditorTabControl::SetTab(int tab) {
-    if (tab < 0 || tab >= EditorTabCount || tab == tab_) return;
+    if (tab < 0 || tab >= EditorTabCount() || tab == tab_) return;
     const int previous = tab_;
     tab_ = tab;
     stack_->setCurrentIndex(tab);
@@ -127,7 +127,7 @@ void EditorTabControl::SetTab(int tab) {
 bool EditorTabControl::eventFilter(QObject* watched, QEvent* event) {
     // An access key chooses its tab at once and gives the tab control the focus.
     if (event->type() == QEvent::Shortcut) {
-        for (int i = 0; i < EditorTabCount; ++i)
+        for (int i = 0; i < EditorTabCount(); ++i)
             if (watched == buttons_[static_cast<std::size_t>(i)]) {
                 setFocus(Qt::ShortcutFocusReason);
                 SetTab(i);
@@ -178,12 +178,12 @@ void EditorTabControl::resizeEvent(QResizeEvent* e) {
 void EditorTabControl::PlaceHeader() {
     const int row = TwipsToPixels(RowTwips);
     const int w = width();
-    for (int i = 0; i < EditorTabCount; ++i) {
-        const int column = i % 3;
-        const int x0 = w * column / 3;
-        const int x1 = w * (column + 1) / 3;
+    for (int i = 0; i < EditorTabCount(); ++i) {
+        const int column = i % EditorTabsPerRow;
+        const int x0 = w * column / EditorTabsPerRow;
+        const int x1 = w * (column + 1) / EditorTabsPerRow;
         auto* b = buttons_[static_cast<std::size_t>(i)];
-        b->setGeometry(x0, (i / 3) * row, x1 - x0, row);
+        b->setGeometry(x0, (i / EditorTabsPerRow) * row, x1 - x0, row);
         b->raise();
     }
 }
@@ -272,7 +272,9 @@ void SpreadEditor::BuildControls() {
     connect(SSTab1, &EditorTabControl::keyUp, this, &SpreadEditor::SSTab1_KeyUp);
     connect(SSTab1, &EditorTabControl::mouseMoved, this, [this] { ShowHint(EditorHints::TabControl); });
 
-    for (int t = 0; t < EditorTabCount; ++t) {
+    boxes_.resize(EditorTabs().size());
+    captions_.resize(EditorTabs().size());
+    for (int t = 0; t < EditorTabCount(); ++t) {
         const EditorTabInfo& tab = EditorTabs()[static_cast<std::size_t>(t)];
         QWidget* page = SSTab1->page(t);
         for (int k = 0; k < tab.boxCount(); ++k) {
@@ -462,7 +464,7 @@ void SpreadEditor::ShowPositionPick(int tab, int k) {
 void SpreadEditor::SSTab1_Click(int previousTab) {
     // Leaving a tab forgets the records of its empty boxes; the Odins Rune tab keeps its
     // record, since the load runs this change while every box is still empty.
-    if (previousTab >= 1 && previousTab < EditorTabCount)
+    if (previousTab >= 1 && previousTab < EditorTabCount())
         for (int k = 0; k < BoxCount(previousTab); ++k)
             if (Box(previousTab, k)->isEmpty())
                 EditedSpreads[static_cast<std::size_t>(previousTab)][static_cast<std::size_t>(k)].clear();
@@ -488,7 +490,7 @@ void SpreadEditor::SSTab1_Click(int previousTab) {
 }
 
 void SpreadEditor::ResetEditor() {
-    for (int t : {0, 1, 3, 4, 2, 5}) {
+    for (int t : EditorResetOrder()) {
         const QColor normal = EditorTabs()[static_cast<std::size_t>(t)].normal;
         for (int k = 0; k < BoxCount(t); ++k) {
             Box(t, k)->setBackColor(normal);

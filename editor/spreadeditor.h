@@ -50,15 +50,14 @@ private:
     EditorTabControl* owner_;
 };
 
-// The tab control SSTab1: six tabs in two rows of three above one page at a time. Its
-// current tab is Tab() 0..5; every change of it, by a click, an access key, the arrow
-// keys or SetTab, reports the tab left through tabChanged.
+// The tab control SSTab1: a tab per editable spread (six today) in rows of three above one
+// page at a time. Its current tab is Tab() 0..5; every change of it, by a click, an access
+// key, the arrow keys or SetTab, reports the tab left through tabChanged.
 class EditorTabControl : public QWidget, public TwipsPlaced {
     Q_OBJECT
 public:
-    // Height of one row of tabs, twips; the page begins below both rows.
+    // Height of one row of tabs, twips; the page begins below the header's rows.
     static constexpr int RowTwips = 345;
-    static constexpr int HeaderTwips = 2 * RowTwips;
 
     explicit EditorTabControl(QWidget* parent);
     int Tab() const { return tab_; }
@@ -85,8 +84,8 @@ private:
     void PlaceHeader();
     int tab_ = 0;
     QStackedWidget* stack_ = nullptr;
-    std::array<EditorTabPage*, EditorTabCount> pages_{};
-    std::array<EditorTabButton*, EditorTabCount> buttons_{};
+    std::vector<EditorTabPage*> pages_;
+    std::vector<EditorTabButton*> buttons_;
 };
 
 // A position box: a bordered label whose background colour says whether it is selected
@@ -195,8 +194,8 @@ private:
     void BuildControls();
     void ShowPositionPick(int tab, int k);
     EditorHost& host_;
-    std::array<std::vector<EditorBox*>, EditorTabCount> boxes_;
-    std::array<std::vector<QLabel*>, EditorTabCount> captions_;
+    std::vector<std::vector<EditorBox*>> boxes_;
+    std::vector<std::vector<QLabel*>> captions_;
 };
 
 // Spread > Spread Editor: sets the spread on show aside and runs a new editor window.

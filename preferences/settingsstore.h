@@ -1,5 +1,8 @@
 #pragma once
-// The per-user settings: string values under the application "Tessivar 6.0", section "Settings".
+// The per-user settings: string values under the application "Tessivar 6.0", section "Settings",
+// in one file of the user's. A store file that is not a plain file (a pipe, a device) reads as
+// a damaged one, every key at its default, and is never touched: what the program writes then
+// lasts for the run.
 #include <QString>
 #include <QStringList>
 

@@ -48,7 +48,11 @@ void ButtonFace(QComboBox* box) {
     box->setPalette(pal);
 }
 
-constexpr int SampleLefts[5] = {195, 1335, 2505, 3600, 4725};
+// The samples stand in rows of five on the Appearance page, one for each style: the first
+// row at 105 twips from the top, each further row 1425 twips lower.
+constexpr int SampleLefts[] = {195, 1335, 2505, 3600, 4725};
+constexpr int SamplesPerRow = static_cast<int>(std::size(SampleLefts));
+constexpr int SampleTop(int row) { return 105 + row * 1425; }
 
 } // namespace
 
@@ -308,7 +312,7 @@ Settings::Settings(PreferencesHost& host) : QDialog(host.DialogParent()), host_(
     for (int k = 0; k < StyleCount; ++k) {
         auto* sample = new SampleImage(QStringLiteral("Image3_%1").arg(k), Picture1);
         sample->setProperty("index", k);
-        sample->setTwips(SampleLefts[k % 5], k < 5 ? 105 : 1530, 900, 1200);
+        sample->setTwips(SampleLefts[k % SamplesPerRow], SampleTop(k / SamplesPerRow), 900, 1200);
         sample->setPicture(QPixmap(StylePicturePath(k, SampleState)));
         connect(sample, &ImageControl::clicked, this, [this, k] { Image3_Click(k); });
         connect(sample, &ImageControl::mouseMoved, this, [this, k] { Image3_MouseMove(k); });

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace tessivar {
 
@@ -36,6 +37,21 @@ QString TimeFormatWithoutZone(const QString& format) {
 QString TooLargeToRead() {
     return QStringLiteral("The file is larger than the %1 MB a Rune Spread file may hold.")
         .arg(MaxSpreadFileSize / (1024 * 1024));
+}
+
+// What a name is when it is there and not a plain file (a link counts as what it names), in
+// a few words for a message; empty for a plain file or a name that is free.
+QString NotAPlainFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile()) return QString();
+    if (info.isDir()) return QStringLiteral("a folder");
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISFIFO(st.st_mode)) return QStringLiteral("a pipe");
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("a device");
+        if (S_ISSOCK(st.st_mode)) return QStringLiteral("a socket");
+    }
+    return QStringLiteral("not a plain file");
 }
 
 QString OrNoInformation(const QString& text) { return text.isEmpty() ? NoInformationEntered : text; }
@@ -186,6 +202,12 @@ QString WriteSpreadFile(const QString& path, const SpreadFile& file) {
         return failed(QStringLiteral("With its question and description it would be larger than the %1 MB "
                                      "a Rune Spread file may hold.")
                           .arg(MaxSpreadFileSize / (1024 * 1024)));
+    // The new file takes the name by a rename, which would put it in place of a pipe or a
+    // device (as root, of /dev/null itself). Only a plain file is replaced; a link to one keeps
+    // pointing where it did, and the file it names is replaced.
+    const QString kind = NotAPlainFile(path);
+    if (!kind.isEmpty())
+        return failed(QStringLiteral("It is %1, not a plain file, and is left as it is.").arg(kind));
     QSaveFile out(path);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count; a buffered
     // QSaveFile can commit such a file cut short.
@@ -246,7 +268,7 @@ SpreadFileRead ReadSpreadFile(const QString& path) {
     SpreadFileRead failed;
     // A pipe or a device would block the window or never end: only plain files are read.
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
+    if (!NotAPlainFile(path).isEmpty() && !info.isDir()) {
         failed.error = QStringLiteral("This is not a file that can be read as a Rune Spread.");
         return failed;
     }

@@ -57,8 +57,10 @@ QByteArray SpreadFileBytes(const SpreadFile& file);
 
 // Creates or replaces the file at path. The bytes go to a temporary file beside it that
 // takes the name only once it is complete, so a failed or interrupted write leaves an
-// earlier file untouched; a file above MaxSpreadFileSize is not written at all. Returns an
-// empty string on success, otherwise a message that names the file and the reason.
+// earlier file untouched; a file above MaxSpreadFileSize is not written at all. Only a plain
+// file is replaced: a name that holds a folder, a pipe, a device or a socket is refused and
+// left as it is. A symbolic link keeps pointing where it did; the file it names is replaced.
+// Returns an empty string on success, otherwise a message that names the file and the reason.
 QString WriteSpreadFile(const QString& path, const SpreadFile& file);
 
 struct SpreadFileRead {

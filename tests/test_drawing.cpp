@@ -1,8 +1,8 @@
 // The ways the program saves time and memory when it draws, each checked against the plain
 // way it stands for: giflib's 8-bit pictures against Qt's own reader, a stretched picture
 // scaled once against one scaled at every paint, drawing in bands against one draw, the glow
-// laid out once against drawText, pictures let go and read ahead, the built-in files' pages
-// dropped, and text boxes that lay their text out when first shown.
+// laid out once against drawText, pictures let go and read ahead, and text boxes that lay
+// their text out when first shown.
 #include "casting/controls.h"
 #include "casting/runemain.h"
 #include "casting/timerform.h"
@@ -10,12 +10,14 @@
 #include "catalogue/picturestyles.h"
 #include "catalogue/resourcepictures.h"
 #include "catalogue/shared.h"
+#include "mainwindow_fixture.h"
 #include "preferences/settingsstore.h"
+#include "test_helpers.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QPainter>
-#include <QResource>
+#include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QtTest>
 
@@ -196,8 +198,22 @@ private slots:
         QCOMPARE(once, each);
     }
 
-    // A picture that nothing shows any more is let go when another is made; one on show
-    // stays the very same picture.
+    // Asking for one picture never lets go of another: a reference held across further
+    // lookups still holds the same picture.
+    void heldReferenceSurvivesAnotherLookup() {
+        StyleIndex = 4;
+        LoadPictureStyle();
+        QPixmap& held = Image1[3];
+        const qint64 key = held.cacheKey();
+        QVERIFY(!held.isNull());
+        for (int s = 0; s < RuneStateCount; ++s) QVERIFY(!Image1[s].isNull());
+        QVERIFY(!held.isNull());
+        QCOMPARE(held.cacheKey(), key);
+        QCOMPARE(Image1.pixmapsHeld(), RuneStateCount);
+    }
+
+    // Letting go of what nothing shows keeps a picture on show the very same picture; one let
+    // go is made again with the same pixels when asked for.
     void picturesNobodyShowsAreLetGo() {
         StyleIndex = 4;
         LoadPictureStyle();
@@ -205,9 +221,41 @@ private slots:
         const qint64 unshown = Image1[4].cacheKey();
         const QImage unshownPixels = Image1[4].toImage();
         (void)Image1[5];
+        QCOMPARE(Image1.pixmapsHeld(), 3);
+        Image1.releaseUnshown();
+        QCOMPARE(Image1.pixmapsHeld(), 1);
         QVERIFY(SamePicture(Image1[3], shown));
         QVERIFY(Image1[4].cacheKey() != unshown);
         QCOMPARE(Image1[4].toImage(), unshownPixels);
+    }
+
+    // Cast after cast, and from one spread to another, the main window keeps as pixmaps only
+    // the pictures its controls hold: the casts before let theirs go.
+    void castsKeepOnlyThePicturesOnShow() {
+        testing::MainWindowFixture f;
+        RuneMain& w = f.make();
+        w.show();
+        auto* cast = testing::Child<QPushButton>(w, QStringLiteral("Command1"));
+        QVERIFY(cast);
+        // The pictures the window's rune images hold, each counted once.
+        const auto onControls = [&w] {
+            QSet<qint64> keys;
+            QStringList images{QStringLiteral("imgIntrp")};
+            for (const SpreadDefinition& s : SpreadPositions())
+                for (const SpreadPosition& p : s.positions) images << p.image;
+            for (const QString& name : images)
+                if (auto* image = testing::Child<ImageControl>(w, name); image && !image->picture().isNull())
+                    keys.insert(image->picture().cacheKey());
+            return int(keys.size());
+        };
+        for (const char* item : {"mnuRuneCrs", "mnuThrLife", "mnuRuneCrs", "mnuOdin"}) {
+            w.Item(QString::fromLatin1(item))->trigger();
+            for (int i = 0; i < 12; ++i) {
+                QTest::mouseClick(cast, Qt::LeftButton);
+                QCOMPARE(Image1.pixmapsHeld(), onControls());
+            }
+        }
+        QVERIFY(Image1.pixmapsHeld() <= 12);
     }
 
     void readAheadIsTakenOnce() {
@@ -250,16 +298,6 @@ private slots:
         QCOMPARE(Premultiplied(Image1[9].toImage()), Premultiplied(QImage(StylePicturePath(6, 9))));
         main.reset();
         QSettings().clear();
-    }
-
-    // Dropping the pages of the built-in files loses nothing: they read back the same.
-    void builtInFilesReadBackAfterRelease() {
-        const QResource splash(QStringLiteral(":/pictures/splash.png"));
-        const QByteArray before =
-            QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256);
-        ReleaseBuiltInFiles();
-        QCOMPARE(QCryptographicHash::hash(splash.uncompressedData(), QCryptographicHash::Sha256), before);
-        QVERIFY(!ReadResourcePicture(QStringLiteral(":/pictures/splash.png")).isNull());
     }
 
     // clang-format off

@@ -341,7 +341,7 @@ private slots:
     void boxNamesAreLegible_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("selected");
-        for (int t = 0; t < EditorTabCount; ++t) {
+        for (int t = 0; t < EditorTabCount(); ++t) {
             const QString name = EditorTabs()[t].spread;
             QTest::newRow(qPrintable(name + " normal")) << t << false;
             QTest::newRow(qPrintable(name + " selected")) << t << true;
@@ -480,29 +480,58 @@ private slots:
         });
     }
 
+    // Reset empties every box of every tab, each filled first as a user fills it: a click on
+    // its tab, on the box and on an entry of the list.
     void resetEmptiesEveryBox() {
-        Edit([this](SpreadEditor& ed) {
-            ed.Check1->setChecked(true);
-            Choose(ed, 0, 0, "Isa");
-            Choose(ed, 1, 0, "Gebo");
-            Choose(ed, 1, 1, "Gebo");
-            Choose(ed, 1, 2, "Gebo");
-            QTest::mouseClick(ed.Command3, Qt::LeftButton);
-            for (int t = 0; t < EditorTabCount; ++t)
-                for (int k = 0; k < ed.BoxCount(t); ++k) {
-                    QVERIFY(ed.Box(t, k)->boxText().isEmpty());
-                    QCOMPARE(ed.Box(t, k)->backColor(), EditorTabs()[t].normal);
+        Edit(
+            [this](SpreadEditor& ed) {
+                QTest::mouseClick(Child<QCheckBox>(ed, "Check1"), Qt::LeftButton);
+                QVERIFY(ed.Check1->isChecked());
+                auto* list = Child<QListWidget>(ed, "List1");
+                const QStringList entries{"Isa",   "Gebo",  "Algiz (Reversed)",
+                                          "Wunjo", "Dagaz", "Othila (Reversed)"};
+                QString lastEntry;
+                for (int t = 0; t < EditorTabCount(); ++t) {
+                    const EditorTabInfo& tab = EditorTabs()[t];
+                    QTest::mouseClick(Child<QWidget>(ed, QStringLiteral("SSTab1_Tab%1").arg(t)),
+                                      Qt::LeftButton);
+                    QCOMPARE(m->Caption(), tab.spread);
+                    for (int k = 0; k < tab.boxCount(); ++k) {
+                        auto* box = Child<EditorBox>(ed, tab.boxObjectName(k));
+                        QVERIFY2(box, qPrintable(tab.boxObjectName(k)));
+                        QTest::mouseClick(box, Qt::LeftButton);
+                        lastEntry = entries[(t + k) % entries.size()];
+                        QListWidgetItem* item = list->findItems(lastEntry, Qt::MatchExactly).value(0);
+                        QVERIFY(item);
+                        list->scrollToItem(item);
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                          list->visualItemRect(item).center());
+                        QCOMPARE(box->boxText(), CrLf + lastEntry);
+                        QCOMPARE(EditedSpreads[t][k], lastEntry);
+                    }
                 }
-            QVERIFY(!ed.Check1->isChecked());
-            QCOMPARE(RememberEdits, std::int16_t(0));
-            QVERIFY(EditedSpreads[0][0].isEmpty() && EditedSpreads[1][2].isEmpty());
-            // The main window keeps the pictures, but OK is refused.
-            QVERIFY(ShowsPicture(*m, "imgThrRuneAct", 1));
-            ed.Command1_Click();
-            QCOMPARE(f.messages, QStringList{IncompleteSpreadMessage});
-            QVERIFY(!closed);
-            ed.Command2_Click();
-        });
+                QTest::mouseClick(Child<QPushButton>(ed, "Command3"), Qt::LeftButton);
+                for (int t = 0; t < EditorTabCount(); ++t)
+                    for (int k = 0; k < ed.BoxCount(t); ++k) {
+                        const QString where = EditorTabs()[t].boxObjectName(k);
+                        QVERIFY2(ed.Box(t, k)->boxText().isEmpty(), qPrintable(where));
+                        QVERIFY2(ed.Box(t, k)->backColor() == EditorTabs()[t].normal, qPrintable(where));
+                    }
+                for (const auto& row : EditedSpreads)
+                    for (const QString& record : row) QVERIFY(record.isEmpty());
+                QVERIFY(!ed.Check1->isChecked());
+                QCOMPARE(RememberEdits, std::int16_t(0));
+                // The main window keeps the pictures of the last tab, but OK is refused.
+                const int last = EditorTabCount() - 1;
+                const EditorTabInfo& lastTab = EditorTabs()[last];
+                QVERIFY(ShowsPicture(*m, lastTab.boxes.back().image,
+                                     SortedRuneList()[RowOf(ed, lastEntry)].state));
+                ed.Command1_Click();
+                QCOMPARE(f.messages, QStringList{IncompleteSpreadMessage});
+                QVERIFY(!closed);
+                ed.Command2_Click();
+            },
+            true);
     }
 
     void okRefusedUntilComplete() {

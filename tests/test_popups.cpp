@@ -32,7 +32,12 @@ struct PopupWindow {
         w = &fixture.make();
         Seams().popup = [this](QMenu* menu, const QPoint& pos) {
             opened << qMakePair(menu->objectName(), pos);
-            if (!choose.isEmpty()) w->Item(choose)->trigger();
+            if (choose.isEmpty()) return;
+            if (QAction* item = w->Item(choose))
+                item->trigger();
+            else
+                QTest::qFail(qPrintable(QStringLiteral("the popup has no item ") + choose), __FILE__,
+                             __LINE__);
         };
         Seams().runModal = [this](QDialog* dialog) {
             modals << dialog->objectName();

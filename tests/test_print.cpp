@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+#include <unistd.h>
+
 using namespace tessivar;
 using namespace tessivar::testing;
 
@@ -311,7 +314,7 @@ private slots:
         PrintFixture f;
         RuneMain& w = f.makePrinting();
         f.showSpread(QStringLiteral("Runic Cross"), {1, 2, 3, 4, 5, 6});
-        w.ShowPositionReading(Reader::RcNow);
+        w.ShowPositionReading(ReaderOfImage(QStringLiteral("imgRcNow"))->reader);
         w.Label(QStringLiteral("lblRcNow"))->setForeColor(Colors::Red);
         w.TextBox(QStringLiteral("txtHelpRuneCross"))->show();
         bool closed = false;
@@ -374,20 +377,13 @@ private slots:
     void printerMissingOrFailing() {
         QFETCH(int, kind);
         QFETCH(QString, message);
-        if (kind == 2 && !QPrinterInfo::availablePrinterNames().isEmpty())
-            QSKIP("this machine has a print queue");
+        QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList());
         PrintFixture f;
         RuneMain& w = f.makePrinting();
         const QString unwritable = f.dir.filePath(QStringLiteral("missing-folder/spread.pdf"));
-        bool queueAppeared = false;
-        PrinterSource() = [kind, unwritable, &queueAppeared]() -> std::unique_ptr<QPrinter> {
+        PrinterSource() = [kind, unwritable]() -> std::unique_ptr<QPrinter> {
             if (kind == 0) return nullptr;
-            if (kind == 2) {
-                // Another test may bring a print queue up meanwhile; this one never prints to it.
-                auto p = DefaultPrinter();
-                queueAppeared = p != nullptr;
-                return queueAppeared ? nullptr : std::move(p);
-            }
+            if (kind == 2) return DefaultPrinter();
             auto p = std::make_unique<QPrinter>();
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(kind == 3 ? unwritable : QString());
@@ -401,7 +397,6 @@ private slots:
             stillOpen = d.isVisible();
         };
         w.mnuPrint_Click();
-        if (queueAppeared) QSKIP("a print queue came up while the test ran");
         QCOMPARE(f.messages, QStringList{message});
         QVERIFY(!stillOpen);
         QVERIFY(!PrnSpreadLoaded());
@@ -537,5 +532,24 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrint)
+// The printers these tests see are the ones they make: the print scheduler is looked for on
+// a socket in an empty folder of the test's own, where none listens, whatever queues and
+// default printer the machine has. Set before the application, before anything asks.
+int main(int argc, char** argv) {
+    QByteArray folder = QDir::tempPath().toLocal8Bit() + "/tessivar-no-printers-XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    setenv("CUPS_SERVER", (folder + "/cups.sock").constData(), 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        TestPrint test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&test, argc, argv);
+    }
+    rmdir(folder.constData());
+    return result;
+}
 #include "test_print.moc"

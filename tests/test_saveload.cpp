@@ -12,9 +12,13 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace tessivar;
 using namespace tessivar::testing;
@@ -230,6 +234,117 @@ private slots:
         QCOMPARE(w.Caption(), SpreadNames::RunicCross);
         QCOMPARE(ShownRunes(w), runes);
         QCOMPARE(w.State().shown, std::int16_t(1));
+    }
+
+    // Save Spread onto a name that holds no plain file: the usual failure message, and the
+    // pipe, the device or the folder stays what it was. A link to a plain file keeps pointing
+    // where it did, and the file it names is replaced by a new one.
+    // clang-format off
+    void saveOntoWhatIsNotAPlainFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a pipe") << "pipe" << false;
+        QTest::newRow("a device") << "device" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a link to a pipe") << "link to pipe" << false;
+        QTest::newRow("a link to a link to a device") << "link to link to device" << false;
+        QTest::newRow("a link to a plain file") << "link to file" << true;
+    }
+    // clang-format on
+    void saveOntoWhatIsNotAPlainFile() {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        QTemporaryDir folder;
+        const auto at = [&folder](const char* name) { return folder.filePath(QLatin1String(name)); };
+        const QString pipe = at("pipe");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // A device node of the machine's null device, as root in a folder of our own, so that
+        // a save that replaced it would harm nothing; without root /dev/null itself.
+        QString device = QStringLiteral("/dev/null");
+        if (geteuid() == 0) {
+            device = at("device");
+            QCOMPARE(mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        }
+        QVERIFY(QDir().mkdir(at("folder")));
+        QVERIFY(WriteBytes(at("file"), "an earlier reading"));
+        QVERIFY(QFile::link(pipe, at("link to pipe")));
+        QVERIFY(QFile::link(device, at("link to device")));
+        QVERIFY(QFile::link(at("link to device"), at("link to link to device")));
+        QVERIFY(QFile::link(at("file"), at("link to file")));
+        const QString path = target == QLatin1String("device") ? device : folder.filePath(target);
+        // What every name of the folder is, link or not, before the save.
+        const auto nodes = [&] {
+            QStringList out;
+            for (const QString& name :
+                 QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                struct stat st {};
+                lstat(QFile::encodeName(folder.filePath(name)).constData(), &st);
+                out << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(name)
+                           .arg(st.st_mode, 0, 8)
+                           .arg(st.st_ino)
+                           .arg(st.st_rdev)
+                           .arg(QFileInfo(folder.filePath(name)).symLinkTarget());
+            }
+            return out;
+        };
+        struct stat devBefore {};
+        QCOMPARE(lstat(QFile::encodeName(device).constData(), &devBefore), 0);
+        const QStringList before = nodes();
+
+        MainWindowFixture fx;
+        RuneMain& w = fx.make();
+        const Runes runes{1, 2, 3, 4, 5, 6};
+        ShowSpread(w, SpreadNames::RunicCross, runes);
+        SetDetails(w, true);
+        Seams().now = [] { return SaveTime; };
+        bool closed = false;
+        Seams().runModal = [&closed](QDialog* dialog) {
+            auto* d = qobject_cast<RuneDescript*>(dialog);
+            d->show();
+            QTest::mouseClick(Child<QPushButton>(*d, QStringLiteral("Command1")), Qt::LeftButton);
+            closed = d->isHidden();
+            return d->result();
+        };
+        fx.fileAnswers << path;
+        w.mnuSave_Click();
+        QVERIFY(closed);
+        QCOMPARE(w.Caption(), SpreadNames::RunicCross);
+        QCOMPARE(ShownRunes(w), runes);
+
+        struct stat devAfter {};
+        QCOMPARE(lstat(QFile::encodeName(device).constData(), &devAfter), 0);
+        QCOMPARE(devAfter.st_ino, devBefore.st_ino);
+        QCOMPARE(devAfter.st_mode, devBefore.st_mode);
+        QCOMPARE(devAfter.st_rdev, devBefore.st_rdev);
+        QStringList after = nodes();
+        if (!written) {
+            QCOMPARE(fx.messages.size(), 1);
+            QVERIFY2(
+                fx.messages[0].startsWith(QStringLiteral("The Rune Spread could not be saved as \"%1\".\r\n")
+                                              .arg(QDir::toNativeSeparators(path))),
+                qPrintable(fx.messages[0]));
+            QVERIFY(DetailsShown(w, true));
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(fx.messages, QStringList());
+        QVERIFY(DetailsShown(w, false));
+        SpreadFile expected;
+        expected.spreadName = SpreadNames::RunicCross;
+        expected.runes = runes;
+        expected.description = BuildSpreadDescription(QString(), QString(), SaveTime);
+        QCOMPARE(ReadAll(at("file")), SpreadFileBytes(expected));
+        // The link still names the file, which is a new one: nothing else in the folder changed.
+        QCOMPARE(QFileInfo(path).symLinkTarget(), at("file"));
+        const auto fileRow = [](const QStringList& rows) {
+            return rows.filter(QRegularExpression(QStringLiteral("^file "))).value(0);
+        };
+        QVERIFY(fileRow(after) != fileRow(before));
+        after.removeAll(fileRow(after));
+        QStringList others = before;
+        others.removeAll(fileRow(before));
+        QCOMPARE(after, others);
     }
 
     // The real Open and Save dialogs, in a folder holding a name without a dot and a spread

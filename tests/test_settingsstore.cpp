@@ -4,16 +4,31 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tessivar;
 
 namespace {
 const QString Absent = QStringLiteral("<absent>");
+
+QString StoreFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tessivar/Tessivar 6.0.conf");
+}
 } // namespace
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
 private slots:
+    // A pipe left by an earlier run that failed is no store to start from.
+    void initTestCase() {
+        if (QFileInfo::exists(StoreFile()) && !QFileInfo(StoreFile()).isFile()) QFile::remove(StoreFile());
+    }
+
     void init() { SettingsStore::DeleteSection(); }
 
     void emptyStoreGivesDefaults() {
@@ -34,8 +49,7 @@ private slots:
 
     void keptUnderApplicationAndSection() {
         SettingsStore::Write(SettingsStore::KeyRuneStyle, QStringLiteral("3"));
-        const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                             QStringLiteral("/Tessivar/Tessivar 6.0.conf");
+        const QString file = StoreFile();
         QFile f(file);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
         const QByteArray text = f.readAll();
@@ -111,6 +125,47 @@ private slots:
         QFETCH(int, style);
         SettingsStore::Write(SettingsStore::KeyRuneStyle, stored);
         QCOMPARE(int(SettingsStore::ReadStyleIndex()), style);
+    }
+
+    // The file turned into a pipe while the program runs: neither a read nor a write waits
+    // for a writer at the pipe's other end, the pipe stays, and what the run wrote reads back
+    // for the rest of the run. Last of all, since the store then keeps to itself for good.
+    void aPipeInPlaceOfTheFile() {
+        SettingsStore::Write(SettingsStore::KeyDefaultSpread, QStringLiteral("Runic Cross"));
+        const QByteArray pipe = QFile::encodeName(StoreFile());
+        QVERIFY(QFile::remove(StoreFile()));
+        QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+        struct stat before {};
+        QCOMPARE(lstat(pipe.constData(), &before), 0);
+        std::atomic<bool> done{false};
+        QString spread;
+        QString state;
+        std::thread store([&] {
+            spread = SettingsStore::Read(SettingsStore::KeyDefaultSpread, Absent);
+            SettingsStore::Write(SettingsStore::KeyWindowState, QStringLiteral("0"));
+            state = SettingsStore::Read(SettingsStore::KeyWindowState, Absent);
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 3000) QThread::msleep(10);
+        const bool blocked = !done;
+        // A store that waits on the pipe is let go: a writer that opens and closes it ends
+        // the read.
+        while (!done) {
+            const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            QThread::msleep(10);
+        }
+        store.join();
+        struct stat after {};
+        const bool kept =
+            lstat(pipe.constData(), &after) == 0 && S_ISFIFO(after.st_mode) && after.st_ino == before.st_ino;
+        QFile::remove(StoreFile());
+        QVERIFY2(!blocked, "the store waited on the pipe");
+        QVERIFY2(kept, "the pipe was replaced");
+        QCOMPARE(spread, QStringLiteral("Runic Cross"));
+        QCOMPARE(state, QStringLiteral("0"));
     }
 };
 

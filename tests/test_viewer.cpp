@@ -38,6 +38,13 @@ class TestViewer : public QObject {
         QCOMPARE(mw->lblMeaning->text(), RuneKeywords[s]);
     }
 
+    // Where the viewer's outer top left corner belongs: 200 twips right of and 780 twips below
+    // the main window's outer top left corner, as its frame stands on the screen, at 15
+    // twips a pixel.
+    QPoint OuterCornerPlace() const {
+        return mw->frameGeometry().topLeft() + QPoint(qRound(200 / 15.0), 780 / 15);
+    }
+
 private slots:
     void init() {
         fx.messages.clear();
@@ -60,6 +67,25 @@ private slots:
         });
     }
 
+    // The viewer follows the main window wherever it stands, frame and all.
+    // clang-format off
+    void placeFollowsTheMainWindow_data() {
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("near the corner of the screen") << QPoint(7, 5);
+        QTest::newRow("further in") << QPoint(137, 91);
+    }
+    // clang-format on
+    void placeFollowsTheMainWindow() {
+        QFETCH(QPoint, place);
+        mw->move(place);
+        QTRY_COMPARE(mw->frameGeometry().topLeft(), place);
+        withViewer([&](Information& v) {
+            // 200 / 15 pixels, 13 when rounded, and 780 / 15, 52.
+            QCOMPARE(v.frameGeometry().topLeft(), place + QPoint(13, 52));
+            v.Command1->click();
+        });
+    }
+
     // clang-format off
     void overACastRunicCross_data() {
         QTest::addColumn<QString>("how");
@@ -76,7 +102,7 @@ private slots:
         withViewer([&](Information& v) {
             QCOMPARE(v.windowTitle(), QStringLiteral("View the Runes"));
             QCOMPARE(v.size(), QSize(245, 62));
-            QCOMPARE(v.pos(), QPoint(TwipsToPixels(mw->Left() + 200), TwipsToPixels(mw->Top() + 780)));
+            QCOMPARE(v.frameGeometry().topLeft(), OuterCornerPlace());
             QCOMPARE(v.Combo1->currentText(), QStringLiteral("Select a Rune"));
             QCOMPARE(v.Combo1->currentIndex(), -1);
             QCOMPARE(v.Combo1->count(), 41);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and runs the benchmarks, offscreen and on a real X server (an Xvfb of
-# 1920 x 1080 started here): the Google Benchmark suite (medians of five repetitions), then
-# the start-up and the memory (medians of 20 runs), each beside its fair floor: a window of
+# 1920 x 1080 started here on a display it chooses itself): the Google Benchmark suite
+# (medians of five repetitions; a benchmark that times a paint fails the run when one of its
+# runs painted nothing), then the start-up (from the process's start) and the memory
+# (anonymous and peak resident), medians of 20 runs, each beside its fair floor: a window of
 # the main window's size that draws one line of text, opened at start-up, or opened as a
 # second window inside the running program.
 #   bash tools/bench.sh [offscreen|x11]...     (both when none is named)
@@ -12,51 +14,94 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build >/dev/null
 platforms=("$@")
 [ ${#platforms[@]} -gt 0 ] || platforms=(offscreen x11)
-export XDG_CONFIG_HOME="$(mktemp -d)" XDG_RUNTIME_DIR="$(mktemp -d)"
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"' EXIT
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  xvfb_pid=
+}
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+
+# Starts an Xvfb of our own on a display it finds free itself (-displayfd), and stops the
+# run when it does not come up.
+start_xvfb() {
+  local fifo=$work/displayfd display=
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  # The display number comes down the pipe once the server is ready to take clients.
+  read -r -t 10 display <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    cat "$work/xvfb.log" >&2
+    echo "tools/bench.sh: Xvfb did not start; no X11 figures" >&2
+    exit 1
+  fi
+  export QT_QPA_PLATFORM=xcb DISPLAY=:$display
+}
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-# The median of one key over 20 runs of a command.
-run() { local key=$1; shift; for _ in $(seq 20); do "$@" 2>/dev/null | awk -v k="$key" '$1==k {print $2}'; done | median; }
+# The median of one key over 20 runs of a command; the run stops when one of them fails or
+# does not print the key.
+run() {
+  local key=$1 i out
+  shift
+  for i in $(seq 20); do
+    out=$("$@" 2>"$work/stderr") || { cat "$work/stderr" >&2; echo "tools/bench.sh: $* failed" >&2; exit 1; }
+    echo "$out" | awk -v k="$key" '$1==k {print $2; found=1} END {exit !found}' ||
+      { echo "tools/bench.sh: $* printed no $key" >&2; exit 1; }
+  done | median
+}
 
 for platform in "${platforms[@]}"; do
   case $platform in
-    offscreen) export QT_QPA_PLATFORM=offscreen ;;
-    x11)
-      display=:$((70 + RANDOM % 100))
-      Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-      export QT_QPA_PLATFORM=xcb DISPLAY=$display ;;
+    offscreen) export QT_QPA_PLATFORM=offscreen; unset DISPLAY ;;
+    x11) start_xvfb ;;
     *) echo "unknown platform: $platform" >&2; exit 2 ;;
   esac
-  echo "== $platform"
-  ./build/bench/tessivar_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-    awk '/_median/ {sub(/_median/, "", $1); printf "%-26s %10.3f %-3s wall %10.3f %-3s CPU\n", $1, $2, $3, $4, $5}'
+  echo "== $platform${DISPLAY:+ (display $DISPLAY)}"
+  if ! ./build/bench/tessivar_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+      >"$work/bench.out" 2>"$work/bench.err"; then
+    grep -hE 'ERROR OCCURRED|^tessivar_bench:' "$work/bench.err" "$work/bench.out" >&2 || cat "$work/bench.err" >&2
+    echo "tools/bench.sh: a benchmark measured nothing; no figures for $platform" >&2
+    exit 1
+  fi
+  awk '/_median/ {sub(/_median/, "", $1); printf "%-26s %10.3f %-3s wall %10.3f %-3s CPU\n", $1, $2, $3, $4, $5}' \
+    "$work/bench.out"
   bare=$(run first_paint_ms ./build/bench/tessivar_bench_bare)
   text=$(TESSIVAR_BENCH_MODE=text run first_paint_ms ./build/bench/tessivar_bench_bare)
   splash=$(TESSIVAR_BENCH_MODE=splash run first_paint_ms ./build/bench/tessivar_bench_startup)
   main=$(TESSIVAR_BENCH_MODE=main run first_paint_ms ./build/bench/tessivar_bench_startup)
   second=$(TESSIVAR_BENCH_MODE=second run first_paint_ms ./build/bench/tessivar_bench_startup)
-  text_rss=$(TESSIVAR_BENCH_MODE=text run peak_rss_kb ./build/bench/tessivar_bench_bare)
-  cast_rss=$(TESSIVAR_BENCH_MODE=main run peak_rss_kb_after_cast ./build/bench/tessivar_bench_startup)
+  text_anon=$(TESSIVAR_BENCH_MODE=text run anon_kb ./build/bench/tessivar_bench_bare)
+  text_peak=$(TESSIVAR_BENCH_MODE=text run peak_rss_kb ./build/bench/tessivar_bench_bare)
+  cast_anon=$(TESSIVAR_BENCH_MODE=main run anon_kb_after_cast ./build/bench/tessivar_bench_startup)
+  cast_peak=$(TESSIVAR_BENCH_MODE=main run peak_rss_kb_after_cast ./build/bench/tessivar_bench_startup)
   rounds=$(for _ in $(seq 5); do TESSIVAR_BENCH_MODE=styles ./build/bench/tessivar_bench_startup 2>/dev/null |
-             awk '/^rss_kb_after_styles_round/ {printf "%s ", $2} END {print ""}'; done |
+             awk '/^anon_kb_after_styles_round/ {printf "%s ", $2} END {print ""}'; done |
            awk '{for (i = 1; i <= NF; i++) {s[i] += $i; n[i]++}} END {for (i = 1; i in s; i++) printf "%d ", s[i] / n[i]}')
-  awk -v b="$bare" -v t="$text" -v s="$splash" -v m="$main" -v w="$second" -v tr="$text_rss" -v cr="$cast_rss" -v r="$rounds" 'BEGIN {
-    printf "bare window, start to first paint         %8.2f ms\n", b
-    printf "text window, start to first paint         %8.2f ms\n", t
-    printf "splash, start to first paint              %8.2f ms  (%.2fx the text window)\n", s, s / t
+  awk -v b="$bare" -v t="$text" -v s="$splash" -v m="$main" -v w="$second" -v ta="$text_anon" \
+      -v tp="$text_peak" -v ca="$cast_anon" -v cp="$cast_peak" -v r="$rounds" '
+  function goal(ok) { return ok ? "goal met" : "GOAL MISSED" }
+  BEGIN {
+    printf "bare window, process start to first paint %8.2f ms\n", b
+    printf "text window, process start to first paint %8.2f ms\n", t
+    printf "splash, process start to first paint      %8.2f ms  (%.2fx the text window)\n", s, s / t
     printf "second text window, open to first paint   %8.2f ms\n", w
     printf "main window, open timer to first paint    %8.2f ms  (%.2fx the second text window)\n", m, m / w
-    printf "text window, peak memory                  %8d KB\n", tr
-    printf "after start and a Runic Cross, peak       %8d KB  (%.2fx the text window)\n", cr, cr / tr
+    printf "text window, anonymous memory             %8d KB\n", ta
+    printf "text window, peak resident memory         %8d KB\n", tp
+    printf "after start and a Runic Cross, anonymous  %8d KB  (%+d KB beside the text window; at most +4096: %s)\n", ca, ca - ta, goal(ca - ta <= 4096)
+    printf "after start and a Runic Cross, peak       %8d KB  (%.2fx the text window; at most 1.45x: %s)\n", cp, cp / tp, goal(cp <= 1.45 * tp)
     n = split(r, kb, " ")
-    printf "resident after each round of ten styles  "
+    printf "anonymous after each round of ten styles "
     for (i = 1; i <= n; i++) printf " %d", kb[i]
-    printf " KB (from the second round: %+d KB)\n", kb[n] - kb[2]
+    lo = kb[1]; hi = kb[1]
+    for (i = 2; i <= n; i++) { if (kb[i] < lo) lo = kb[i]; if (kb[i] > hi) hi = kb[i] }
+    printf " KB (within %d KB; at most 1024: %s)\n", hi - lo, goal(hi - lo <= 1024)
   }'
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=; fi
+  stop_xvfb
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keeps the artwork in data/ honest: builds the picture generator (tools/runeart), draws every
 # stone and picture afresh into a temporary folder and compares them byte for byte with data/;
-# checks that `runeart --style N` draws that one style alone; checks the form of the 410 stone
-# GIFs; and checks that each reversible rune's two stones are told apart at spread size.
+# checks that `runeart --style N` draws that one style alone; checks the form of the stone
+# GIFs (41 a style); and checks that each reversible rune's two stones are told apart at spread size.
 #
 #   tools/check_art.sh [BUILD_DIR]      (default build/runeart)
 #
@@ -50,9 +50,15 @@ pairs=$!
 quiet "$tmp/all.log" "$build/runeart" "$tmp/all"
 quiet "$tmp/one.log" "$build/runeart" "$tmp/one" --style 3
 
-for s in $(seq 1 10); do
+# The styles are those runeart draws; data/styles holds exactly their folders.
+drawn=$(cd "$tmp/all/styles" && ls | sort)
+[ -n "$drawn" ] || fail "runeart drew no style folders"
+held=$(cd "$repo/data/styles" && ls | sort)
+[ "$drawn" = "$held" ] ||
+    fail "data/styles holds the folders $(echo $held), runeart draws $(echo $drawn); draw them with tools/runeart/generate.sh"
+for style in $drawn; do
     for n in $(seq -w 0 40); do
-        f=styles/style$s/rune$n.gif
+        f=styles/$style/rune$n.gif
         [ -f "$tmp/all/$f" ] || fail "runeart did not draw $f"
         [ -f "$repo/data/$f" ] || fail "data/$f is missing; draw it with tools/runeart/generate.sh"
         cmp -s "$tmp/all/$f" "$repo/data/$f" ||

@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ref=${1:-HEAD}
 work=$(mktemp -d)
-trap 'git worktree remove --force "$work/ref" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-git worktree add --detach "$work/ref" "$ref" >/dev/null 2>&1
+trap 'rm -rf "$work"' EXIT
+# The reference tree as files of its own: the repository and its worktrees stay as they are.
+mkdir "$work/ref"
+git archive --format=tar "$ref" | tar -x -C "$work/ref"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target tessivar_screens >/dev/null
 cmake -S "$work/ref" -B "$work/ref-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVAR_TESTS=OFF >/dev/null

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the rune stone pictures: every style folder holds rune00.gif ..
+"""Checks the rune stone pictures: every style folder (style1, style2, ...
+as many as DATA_DIR/styles holds, with no gap) holds rune00.gif ..
 rune40.gif, each a GIF89a of 120 x 160 pixels with one frame, a global
 colour table of 16 to 128 colours and one transparent colour that is used
 round the stone (its corners) and not in its middle.
@@ -13,7 +14,6 @@ import struct
 import sys
 
 STATES = 41
-STYLES = 10
 WIDTH, HEIGHT = 120, 160
 
 
@@ -161,7 +161,19 @@ def main():
     data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "data")
     bad = 0
     checked = 0
-    for style in range(1, STYLES + 1):
+    styles_dir = os.path.join(data_dir, "styles")
+    folders = sorted(os.listdir(styles_dir)) if os.path.isdir(styles_dir) else []
+    styles = 0
+    while "style%d" % (styles + 1) in folders:
+        styles += 1
+    for name in folders:
+        if name not in ["style%d" % k for k in range(1, styles + 1)]:
+            print("%s: not a style folder of the row style1 .. style%d" % (os.path.join(styles_dir, name), styles))
+            bad += 1
+    if styles == 0:
+        print("%s: no style folders" % styles_dir)
+        bad += 1
+    for style in range(1, styles + 1):
         for state in range(STATES):
             path = os.path.join(data_dir, "styles", "style%d" % style, "rune%02d.gif" % state)
             if not os.path.isfile(path):

@@ -1,11 +1,12 @@
-// runeart: draws the rune stone pictures (ten styles of 41 GIFs) and the
-// program's other artwork into the data folder. Every run gives the same bytes.
+// runeart: draws the rune stone pictures (41 GIFs for each style of
+// makeStyles(), ten today) and the program's other artwork into the data
+// folder. Every run gives the same bytes.
 //
 //   runeart DATA_DIR [--stones] [--pictures] [--style N]
 //
-// With neither --stones nor --pictures both are drawn. --style N (1..10)
-// draws the stones of folder styleN only, and the other pictures only when
-// --pictures asks for them too.
+// With neither --stones nor --pictures both are drawn. --style N (1 to the
+// number of styles) draws the stones of the Nth style only, and the other
+// pictures only when --pictures asks for them too.
 
 #include "gifwriter.h"
 #include "pictures.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
         else if (a == "--style" && i + 1 < argc) {
             char* end = nullptr;
             const long n = std::strtol(argv[++i], &end, 10);
-            if (*end || n < 1 || n > 10) return usage();
+            if (*end || n < 1 || n > long(makeStyles().size())) return usage();
             onlyStyle = int(n);
         } else if (!a.empty() && a[0] != '-' && dataDir.empty())
             dataDir = a;

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ using namespace runeart;
 
 namespace {
 
-constexpr int kStyles = 10;
 constexpr int kMedianRadius = 5;      // wider than a groove at spread size
 constexpr double kGrooveMargin = 1.0; // the lit and shaded lips belong to the groove
 constexpr double kGrainShare = 0.8;   // grain level: this quantile of the figure away from the letter
@@ -166,8 +166,15 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
+    // The styles are the folders style1, style2, ... that DATA_DIR/styles holds.
+    int styles = 0;
+    while (std::filesystem::is_directory(dataDir + "/styles/style" + std::to_string(styles + 1))) ++styles;
+    if (styles == 0) {
+        std::fprintf(stderr, "runepairs: no style folders in %s/styles\n", dataDir.c_str());
+        return 1;
+    }
     std::printf("%-9s", "rune");
-    for (int k = 1; k <= kStyles; ++k) std::printf(" %6s", ("style" + std::to_string(k)).c_str());
+    for (int k = 1; k <= styles; ++k) std::printf(" %6s", ("style" + std::to_string(k)).c_str());
     std::printf("  %6s\n", "least");
     double least = 1e9;
     std::string leastWhere;
@@ -179,7 +186,7 @@ int main(int argc, char** argv) {
                                   gr = grooves(up, true, width, height);
         std::printf("%-9s", name.c_str());
         double rowLeast = 1e9;
-        for (int k = 1; k <= kStyles; ++k) {
+        for (int k = 1; k <= styles; ++k) {
             auto path = [&](int state) {
                 char file[64];
                 std::snprintf(file, sizeof file, "/styles/style%d/rune%02d.gif", k, state);

@@ -71,7 +71,7 @@ public:
     virtual std::unique_ptr<Style> clone() const = 0;
 };
 
-// The ten styles in style order (folder style1 .. style10).
+// The styles in style order (folders style1, style2, ...; ten today).
 std::vector<std::unique_ptr<Style>> makeStyles();
 
 } // namespace runeart
