@@ -1,33 +1,9 @@
 #include "preferences/chmfile.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <chm_lib.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <set>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSIVAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSIVAR_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-// Set by a sanitizer's runtime; the reading process clears it so that its own death is
-// never reported as the program's.
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace tessivar {
 
@@ -44,8 +20,7 @@ constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 constexpr quint64 MaxUnpackedBytes = 64 * 1024 * 1024;
 constexpr quint64 MaxObjectBytes = 16 * 1024 * 1024;
 constexpr int MaxObjects = 4096;
-constexpr int MaxNameBytes = CHM_MAX_PATHLEN;
-constexpr int ReadSeconds = 3;
+constexpr int MaxNameBytes = ChmMaxNameBytes;
 
 // The file's layout.
 constexpr quint32 ItsfV2Length = 0x58;
@@ -387,135 +362,13 @@ std::optional<QHash<QByteArray, QByteArray>> DecodeHelpObjects(const QByteArray&
     return std::nullopt;
 }
 
+qint64 MaxHelpStreamBytes() {
+    return qint64(MaxUnpackedBytes) + qint64(MaxObjects) * (MaxNameBytes + 9) + 64;
+}
+
+qint64 MaxHelpFileBytes() { return MaxFileBytes; }
+
 namespace {
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The reading process: chmlib unpacks the checked objects from the file's bytes and the
-// stream goes to `out`. It never returns.
-[[noreturn]] void UnpackInChild(const char* path, const std::vector<ChmEntry>& entries, int out,
-                                rlim_t addressSpace) {
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGPIPE, SIGALRM})
-        std::signal(sig, SIG_DFL);
-    const int quiet = ::open("/dev/null", O_WRONLY);
-    if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
-    const rlimit none{0, 0};
-    const rlimit cpu{ReadSeconds, ReadSeconds};
-    setrlimit(RLIMIT_CORE, &none);
-    setrlimit(RLIMIT_FSIZE, &none);
-    setrlimit(RLIMIT_CPU, &cpu);
-    if (addressSpace > 0) {
-        const rlimit space{addressSpace, addressSpace};
-        setrlimit(RLIMIT_AS, &space);
-    }
-    chmFile* chm = chm_open(path);
-    if (!chm) ::_exit(2);
-    std::vector<std::pair<QByteArray, QByteArray>> objects;
-    for (const ChmEntry& e : entries) {
-        chmUnitInfo unit{};
-        unit.start = e.offset;
-        unit.length = e.length;
-        unit.space = static_cast<int>(e.section);
-        std::memcpy(unit.path, e.name.constData(), static_cast<std::size_t>(e.name.size()));
-        QByteArray data(static_cast<qsizetype>(e.length), Qt::Uninitialized);
-        if (e.length > 0 &&
-            chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(data.data()), 0,
-                                static_cast<LONGINT64>(e.length)) != static_cast<LONGINT64>(e.length))
-            continue; // an object that cannot be unpacked is left out
-        objects.emplace_back(e.name, data);
-    }
-    chm_close(chm);
-    const QByteArray stream = EncodeHelpObjects(objects);
-    ::_exit(WriteAll(out, stream.constData(), static_cast<std::size_t>(stream.size())) ? 0 : 3);
-}
-
-// The room the reading process may take: what the program has mapped now, and 512 MB more.
-// Under AddressSanitizer, whose shadow memory is counted too, the bounds of the structure
-// check stand alone.
-rlim_t ChildAddressSpace() {
-#ifdef TESSIVAR_ADDRESS_SANITIZER
-    return 0;
-#else
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
-    if (pages <= 0) return 0;
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512u << 20);
-#endif
-}
-
-qint64 NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Unpacks the checked objects in a child process and reads them back; nothing when the
-// child fails, crashes, runs out of time or says anything out of bounds.
-std::optional<QHash<QByteArray, QByteArray>> UnpackObjects(const QByteArray& bytes,
-                                                           const std::vector<ChmEntry>& entries) {
-    // chmlib opens files by name: it gets the checked bytes themselves, not the file again.
-    const int image = memfd_create("tessivar-help", MFD_CLOEXEC);
-    if (image < 0) return std::nullopt;
-    const bool written = WriteAll(image, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const QByteArray path = "/proc/self/fd/" + QByteArray::number(image);
-    int pipeFds[2];
-    if (!written || pipe2(pipeFds, O_CLOEXEC) != 0) {
-        ::close(image);
-        return std::nullopt;
-    }
-    const rlim_t addressSpace = ChildAddressSpace();
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        UnpackInChild(path.constData(), entries, pipeFds[1], addressSpace);
-    }
-    ::close(pipeFds[1]);
-    ::close(image);
-    if (child < 0) {
-        ::close(pipeFds[0]);
-        return std::nullopt;
-    }
-    const qint64 limit = qint64(MaxUnpackedBytes) + qint64(MaxObjects) * (MaxNameBytes + 9) + 64;
-    const qint64 deadline = NowMs() + ReadSeconds * 1000;
-    QByteArray stream;
-    bool whole = false;
-    char buffer[65536];
-    for (;;) {
-        const qint64 left = deadline - NowMs();
-        if (left <= 0) break;
-        pollfd p{pipeFds[0], POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        if (n == 0) {
-            whole = true;
-            break;
-        }
-        if (stream.size() + n > limit) break;
-        stream.append(buffer, static_cast<qsizetype>(n));
-    }
-    ::close(pipeFds[0]);
-    if (!whole) ::kill(child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return DecodeHelpObjects(stream);
-}
 
 QString DecodeEntities(QString s) {
     s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -535,28 +388,13 @@ QString ChmPath(const QString& local) {
     return p;
 }
 
-ChmFile::ChmFile(const QString& path) {
-    if (path.isEmpty()) return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes) return;
-    read(f.read(MaxFileBytes + 1));
-}
-
-ChmFile ChmFile::FromBytes(const QByteArray& bytes) {
+ChmFile ChmFile::FromObjects(QHash<QByteArray, QByteArray> objects) {
     ChmFile chm;
-    chm.read(bytes);
+    chm.objects_ = std::move(objects);
+    chm.readSystemRecord();
+    chm.open_ = !chm.defaultTopic_.isEmpty() && chm.contains(chm.defaultTopic_);
+    if (!chm.open_) chm = ChmFile();
     return chm;
-}
-
-void ChmFile::read(const QByteArray& bytes) {
-    const auto entries = CheckChmStructure(bytes);
-    if (!entries) return;
-    auto objects = UnpackObjects(bytes, *entries);
-    if (!objects) return;
-    objects_ = std::move(*objects);
-    readSystemRecord();
-    open_ = !defaultTopic_.isEmpty() && contains(defaultTopic_);
-    if (!open_) objects_.clear();
 }
 
 std::optional<QByteArray> ChmFile::object(const QString& path) const {

@@ -3,13 +3,13 @@
 // default topic, the title and the table of contents.
 //
 // A help file is outside input, and chmlib trusts what it reads: a damaged file makes it
-// divide by zero, write past its buffers or ask for gigabytes. So the file is read in two
-// guarded steps. First its structure (headers, directory chunks, the compression's control
-// data and reset table, and every size chmlib would use) is checked here, bounded, before
-// chmlib sees a byte. Then chmlib unpacks the objects in a child process with resource
-// limits, which hands them back over a pipe in a bounded, framed stream; a crash, a hang
-// or a garbled stream there means "no help", and the program goes on. After that the
-// objects are plain bytes in memory and chmlib is done.
+// divide by zero, write past its buffers or ask for gigabytes. So the file is never opened
+// by chmlib in the program's own process. The help reader (tessivar-help-reader, a program
+// of its own beside this one, see helpreading.h) checks the file's structure (headers,
+// directory chunks, the compression's control data and reset table, and every size chmlib
+// would use), bounded, before chmlib sees a byte; then chmlib unpacks the objects there,
+// under resource limits, and the reader hands them back in a bounded, framed stream. The
+// program decodes that stream into a ChmFile: plain bytes in memory, chmlib long gone.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -20,9 +20,9 @@ namespace tessivar {
 
 class ChmFile {
 public:
-    explicit ChmFile(const QString& path);
-    // The same for the file's bytes.
-    static ChmFile FromBytes(const QByteArray& bytes);
+    // The file made of the objects that the help reader handed back; open when its default
+    // topic is among them.
+    static ChmFile FromObjects(QHash<QByteArray, QByteArray> objects);
     ChmFile(ChmFile&&) = default;
     ChmFile& operator=(ChmFile&&) = default;
     ChmFile(const ChmFile&) = delete;
@@ -42,7 +42,6 @@ public:
 
 private:
     ChmFile() = default;
-    void read(const QByteArray& bytes);
     void readSystemRecord();
 
     QHash<QByteArray, QByteArray> objects_; // by lower-case path
@@ -51,6 +50,9 @@ private:
     QString contentsFile_;
     QString title_;
 };
+
+// The longest name of an object that chmlib takes (its CHM_MAX_PATHLEN).
+constexpr int ChmMaxNameBytes = 512;
 
 // One object of a help file, as its directory lists it.
 struct ChmEntry {
@@ -65,10 +67,14 @@ struct ChmEntry {
 // bounds.
 std::optional<std::vector<ChmEntry>> CheckChmStructure(const QByteArray& bytes);
 
-// The stream in which the reading process hands the objects back, and its reader: nothing
+// The stream in which the help reader hands the objects back, and its reader: nothing
 // unless the stream is whole and every count and size in it is within bounds.
 QByteArray EncodeHelpObjects(const std::vector<std::pair<QByteArray, QByteArray>>& objects);
 std::optional<QHash<QByteArray, QByteArray>> DecodeHelpObjects(const QByteArray& stream);
+// The most that a whole stream can take: a longer answer is no answer.
+qint64 MaxHelpStreamBytes();
+// The most that a help file may take on disk.
+qint64 MaxHelpFileBytes();
 
 // A page path inside the file in its absolute form: "index.htm" becomes "/index.htm".
 QString ChmPath(const QString& local);

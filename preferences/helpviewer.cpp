@@ -2,28 +2,64 @@
 
 #include "casting/controls.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
+#include <QTextObjectInterface>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessivar {
 
 namespace {
 
 const QString ChmScheme = QStringLiteral("chm");
+// The bounds of a picture in a help page.
+constexpr int MaxPictureSide = 4096;
+constexpr int MaxPictureMegabytes = 64;
+
 QPointer<HelpViewer> g_viewer;
+// The reading under way for the viewer, if any.
+QPointer<HelpReading> g_reading;
+
+// The table of contents: a tree that knows how wide its longest title is, measured with its
+// own font and indentation, however deep the title lies and whether or not its book is open.
+class ContentsTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    // The width at which no title is cut: the widest item at its depth, the frame, and room
+    // for the vertical scroll bar that opening the books brings.
+    int titlesWidth() {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(this); *it; ++it) {
+            int depth = rootIsDecorated() ? 1 : 0;
+            for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+            const QModelIndex index = indexFromItem(*it);
+            const int item = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            widest = std::max(widest, depth * indentation() + item);
+        }
+        return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    }
+};
 
 void AddTopics(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<HelpTopic>& topics) {
     for (const HelpTopic& t : topics) {
@@ -36,7 +72,66 @@ void AddTopics(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<Hel
     }
 }
 
+// A picture of the help file, decoded here within bounds; a blank one when it is not there,
+// cannot be read or would be too large. The toolkit reads an image it cannot decode from
+// the disk by its name, so it is never handed one.
+QImage HelpPicture(const std::optional<QByteArray>& data) {
+    if (data) {
+        QBuffer buffer;
+        buffer.setData(*data);
+        QImageReader reader(&buffer);
+        reader.setAllocationLimit(MaxPictureMegabytes);
+        const QSize size = reader.size();
+        if (size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide) {
+            const QImage picture = reader.read();
+            if (!picture.isNull()) return picture;
+        }
+    }
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
+QImage PictureOf(const QVariant& resource) {
+    if (resource.typeId() == QMetaType::QImage) return resource.value<QImage>();
+    if (resource.typeId() == QMetaType::QByteArray) return HelpPicture(resource.toByteArray());
+    return HelpPicture(std::nullopt);
+}
+
 } // namespace
+
+// The pictures of a page, sized and drawn from what the help file holds. It stands in for
+// the toolkit's own, which keeps what it loads by address whatever it was loaded for, and
+// reads a picture that it cannot decode from the disk by its name.
+class HelpPictures : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override {
+        const QTextImageFormat image = format.toImageFormat();
+        const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+        QSizeF size(image.width(), image.height());
+        if (hasWidth && hasHeight) return size;
+        const QSizeF own = picture(doc, image).size();
+        if (!hasWidth && !hasHeight) return own;
+        // One side given: the other follows the picture's proportions.
+        if (hasWidth) return QSizeF(size.width(), size.width() * own.height() / own.width());
+        return QSizeF(size.height() * own.width() / own.height(), size.height());
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                    const QTextFormat& format) override {
+        painter->drawImage(rect, picture(doc, format.toImageFormat()));
+    }
+
+private:
+    static QImage picture(QTextDocument* doc, const QTextImageFormat& image) {
+        return PictureOf(doc->resource(QTextDocument::ImageResource, QUrl(image.name())));
+    }
+};
 
 QUrl ChmUrl(const QString& path) {
     QUrl url;
@@ -49,6 +144,7 @@ QUrl ChmUrl(const QString& path) {
 
 ChmBrowser::ChmBrowser(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("HelpBrowser"));
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new HelpPictures(this));
     // Links inside the file are followed here and web pages go to the desktop's browser;
     // a link to anything else (a local file, mail, a script) does nothing.
     setOpenLinks(false);
@@ -61,14 +157,16 @@ ChmBrowser::ChmBrowser(QWidget* parent) : QTextBrowser(parent) {
     });
 }
 
+// Only what the help file holds is loaded. Every other address (a local file, a device, a
+// FIFO, the program's own resources, a data: address, the web) gets nothing, and the answer
+// is never void: for a void one the toolkit would look for the address itself, on the disk.
 QVariant ChmBrowser::loadResource(int type, const QUrl& name) {
     QUrl url = name;
     if (url.isRelative()) url = (page_.isValid() ? page_ : source()).resolved(url);
-    if (url.scheme() != ChmScheme) return QTextBrowser::loadResource(type, url);
-    if (!file_) return QVariant();
-    const auto data = file_->object(url.path());
-    if (!data) return QVariant();
-    return *data;
+    std::optional<QByteArray> data;
+    if (file_ && url.scheme() == ChmScheme) data = file_->object(url.path());
+    if (type == QTextDocument::ImageResource) return HelpPicture(data);
+    return data.value_or(QByteArray());
 }
 
 void ChmBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
@@ -103,18 +201,18 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar->addStretch();
     layout->addLayout(bar);
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    contents_ = new QTreeWidget(split);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    contents_ = new ContentsTree(split_);
     contents_->setObjectName(QStringLiteral("HelpContents"));
     contents_->setHeaderHidden(true);
     contents_->setColumnCount(1);
-    browser_ = new ChmBrowser(split);
-    split->addWidget(contents_);
-    split->addWidget(browser_);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({240, 640});
-    layout->addWidget(split, 1);
+    browser_ = new ChmBrowser(split_);
+    split_->addWidget(contents_);
+    split_->addWidget(browser_);
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    split_->setSizes({240, PageWidth});
+    layout->addWidget(split_, 1);
 
     back_->setEnabled(false);
     forward_->setEnabled(false);
@@ -144,16 +242,26 @@ HelpViewer::~HelpViewer() {
     browser_->setFile(nullptr);
 }
 
-bool HelpViewer::open(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    auto chm = std::make_unique<ChmFile>(path);
-    if (!chm->isOpen()) return false;
+void HelpViewer::setHelpFile(const QString& path, std::unique_ptr<ChmFile> chm) {
     chm_ = std::move(chm);
     path_ = path;
     browser_->setFile(chm_.get());
     setWindowTitle(chm_->title().isEmpty() ? QStringLiteral("Tessivar Help") : chm_->title());
     fillContents();
-    return true;
+    fitContents();
+}
+
+// The contents pane as wide as its longest title needs, the page as wide as before, and the
+// window as wide as both, where the screen has the room.
+void HelpViewer::fitContents() {
+    if (contents_->isHidden()) return;
+    const int titles = static_cast<ContentsTree*>(contents_)->titlesWidth();
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + titles + split_->handleWidth() + PageWidth + margins.right();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    resize(width, height());
+    split_->setSizes({titles, std::max(0, width - titles - split_->handleWidth())});
 }
 
 void HelpViewer::fillContents() {
@@ -212,31 +320,58 @@ QString HelpFilePath() {
     return QString();
 }
 
-bool ShowHelpFileAt(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    if (!g_viewer || g_viewer->file() != path) {
-        auto* viewer = new HelpViewer;
-        if (!viewer->open(path)) {
-            delete viewer;
-            return false;
-        }
-        if (g_viewer) g_viewer->close();
-        g_viewer = viewer;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect place = viewer->frameGeometry();
-            place.moveCenter(screen->availableGeometry().center());
-            viewer->move(place.topLeft());
-        }
+namespace {
+
+// The viewer on show at its default topic, in front.
+void Present(HelpViewer* viewer) {
+    viewer->showDefaultTopic();
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+// A viewer of a file that has been read, centred on the screen.
+void ShowViewer(const QString& path, std::unique_ptr<ChmFile> chm) {
+    auto* viewer = new HelpViewer;
+    viewer->setHelpFile(path, std::move(chm));
+    if (g_viewer) g_viewer->close();
+    g_viewer = viewer;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place = viewer->frameGeometry();
+        place.moveCenter(screen->availableGeometry().center());
+        viewer->move(place.topLeft());
     }
-    g_viewer->showDefaultTopic();
-    g_viewer->show();
-    g_viewer->raise();
-    g_viewer->activateWindow();
-    return true;
+    Present(viewer);
+}
+
+} // namespace
+
+void ShowHelpFileAt(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    if (g_viewer && g_viewer->file() == path) {
+        Present(g_viewer);
+        return;
+    }
+    // Asked again while the file is being read: the answer is on its way.
+    if (HelpFileBeingRead() && g_reading->helpFile() == path) return;
+    delete g_reading.data();
+    // The reading belongs to the application, which ends it should the program end first.
+    auto* reading = new HelpReading(path, QCoreApplication::instance());
+    g_reading = reading;
+    QObject::connect(reading, &HelpReading::finished, reading, [reading, path] {
+        std::unique_ptr<ChmFile> chm = reading->takeFile();
+        reading->deleteLater();
+        if (chm) ShowViewer(path, std::move(chm));
+    });
+    reading->start();
 }
 
 void ShowHelpFile() { ShowHelpFileAt(HelpFilePath()); }
 
 HelpViewer* OpenHelpViewer() { return g_viewer.data(); }
 
+bool HelpFileBeingRead() { return !g_reading.isNull() && !g_reading->isFinished(); }
+
 } // namespace tessivar
+
+#include "helpviewer.moc"

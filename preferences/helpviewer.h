@@ -2,11 +2,13 @@
 // The help viewer: the program's help file in a window of its own, with its table of
 // contents beside the page.
 #include "preferences/chmfile.h"
+#include "preferences/helpreading.h"
 
 #include <QTextBrowser>
 #include <QWidget>
 #include <memory>
 
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QToolButton;
@@ -39,8 +41,11 @@ public:
     explicit HelpViewer(QWidget* parent = nullptr);
     ~HelpViewer() override;
 
-    // Opens a help file; false when it is missing or cannot be read.
-    bool open(const QString& path);
+    // The page's width at first.
+    static constexpr int PageWidth = 640;
+
+    // Shows a help file that has been read (see HelpReading).
+    void setHelpFile(const QString& path, std::unique_ptr<ChmFile> chm);
     QString file() const { return path_; }
     void showDefaultTopic();
     void showPage(const QUrl& url);
@@ -52,11 +57,13 @@ public:
 
 private:
     void fillContents();
+    void fitContents();
     void markContents(const QUrl& url);
 
     QString path_;
     std::unique_ptr<ChmFile> chm_;
     ChmBrowser* browser_ = nullptr;
+    QSplitter* split_ = nullptr;
     QTreeWidget* contents_ = nullptr;
     QToolButton* back_ = nullptr;
     QToolButton* forward_ = nullptr;
@@ -69,12 +76,15 @@ private:
 QStringList HelpFileCandidates();
 QString HelpFilePath();
 
-// Shows the help file at its default topic. A missing file or one that cannot be read
-// does nothing and says nothing.
+// Shows the help file at its default topic. It returns at once: the file is read by the help
+// reader meanwhile, and the viewer opens when the reading has come back whole. A missing file
+// or one that cannot be read does nothing and says nothing.
 void ShowHelpFile();
-// The same for a given file; true when a viewer is on show.
-bool ShowHelpFileAt(const QString& path);
+// The same for a given file.
+void ShowHelpFileAt(const QString& path);
 // The viewer on show, if any.
 HelpViewer* OpenHelpViewer();
+// Whether a help file is being read for the viewer.
+bool HelpFileBeingRead();
 
 } // namespace tessivar

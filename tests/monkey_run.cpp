@@ -1,21 +1,126 @@
 // A monkey run: the real program under a real X server takes a few thousand random but
 // seeded key presses, pointer moves and clicks, popups and dialogs included (modal dialogs
-// are answered with Esc by the random keys themselves). The run fails when the program
-// crashes or a sanitizer reports. The seed is printed so a failure can be replayed with
-// TESSIVAR_MONKEY_SEED.
+// are answered with Esc by the random keys themselves). Each run of the program ends the way
+// a user ends it, through File > Exit, so that LeakSanitizer checks the program's memory at
+// its exit. The run fails when the program crashes, a sanitizer reports, a leak is found or
+// the program cannot be ended from its menu. The seed is printed so a failure can be
+// replayed with TESSIVAR_MONKEY_SEED.
 #include "x11_session.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tessivar::testing;
 
+namespace {
+
+// The main window's names: the spread it shows. A window without a title of its own (the
+// About window) is named after the program.
+const QString MainWindowNames = QStringLiteral("(Odins Rune|Three Rune Spread|Five Rune Spread|Runic Cross|"
+                                               "Three Life Spread|Rectification Spread|Yes or No)");
+
+// The sanitizers' options for the program: leaks are checked at its exit, with the project's
+// suppressions, and the exit stats that follow the check say that it ran.
+QProcessEnvironment SanitizerEnvironment(QProcessEnvironment env) {
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                                   QStringLiteral("detect_leaks=1:atexit=1"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               QStringLiteral("suppressions=" TESSIVAR_LSAN_SUPPRESSIONS ":print_suppressions=0"));
+    return env;
+}
+
+// What ASan prints after LeakSanitizer's check at exit has found nothing.
+const QString ExitStats = QStringLiteral("AddressSanitizer exit stats:");
+
+} // namespace
+
 class TestMonkey : public QObject {
     Q_OBJECT
+
+    X11Session x11;
+    QProcess program;
+    QString log;
+    int exits = 0;
+
+    QString run(const QStringList& args) { return x11.run(QStringLiteral("xdotool"), args, 20000); }
+
+    // The program's windows on show, by id, and which of them is the main window.
+    QStringList shownWindows(QString* main) {
+        const QStringList ids = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), QString::number(program.processId())})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QRegularExpression mainName(QStringLiteral("^") + MainWindowNames + QStringLiteral("$"));
+        QStringList others;
+        main->clear();
+        for (const QString& id : ids) {
+            if (main->isEmpty() && mainName.match(run({QStringLiteral("getwindowname"), id})).hasMatch())
+                *main = id;
+            else
+                others << id;
+        }
+        return others;
+    }
+
+    // Ends the program as a user would, through File > Exit on the main window: from the
+    // keyboard (Alt+F, X) or, where that does not reach the menu, with the pointer on the File
+    // menu and X. Popups close with Esc first; windows that stand in the way (a dialog, the
+    // About window) are closed from the second try on with Esc, or answered with Return or
+    // Alt+O (the About window's "&OK", which nothing else closes). Other windows stay open,
+    // as a user leaves them, and end with the program.
+    bool exitThroughTheMenu() {
+        static const QStringList answers = {QStringLiteral("Escape"), QStringLiteral("Return"),
+                                            QStringLiteral("alt+o")};
+        for (int attempt = 0; attempt < 12 && program.state() == QProcess::Running; ++attempt) {
+            run({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+            QString main;
+            const QStringList others = shownWindows(&main);
+            if (attempt > 0) {
+                for (const QString& other : others)
+                    run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), other,
+                         QStringLiteral("key"), answers[(attempt - 1) % answers.size()]});
+                QThread::msleep(300);
+                shownWindows(&main);
+            }
+            if (main.isEmpty()) {
+                // Not on show yet (behind the splash), hidden behind the About window, or gone.
+                program.waitForFinished(500);
+                continue;
+            }
+            run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+            if (attempt % 2 == 0)
+                run({QStringLiteral("key"), QStringLiteral("alt+f")});
+            else
+                run({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("18"),
+                     QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+            QThread::msleep(300);
+            run({QStringLiteral("key"), QStringLiteral("x")});
+            // The leak check at exit takes a moment under the sanitizers.
+            if (program.waitForFinished(8000)) break;
+        }
+        return program.state() == QProcess::NotRunning;
+    }
+
+    // The program ended: normally, with code 0, after the leak check at exit.
+    void checkEnded(quint32 seed) {
+        program.waitForFinished(5000);
+        const QString said = QString::fromUtf8(program.readAll());
+        log += said;
+        ++exits;
+        const bool clean = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+        if (!clean || !said.contains(ExitStats)) qWarning().noquote() << said.right(8000);
+        QVERIFY2(clean,
+                 qPrintable(QStringLiteral("the program failed (seed %1), %2 %3")
+                                .arg(seed)
+                                .arg(program.exitStatus() == QProcess::NormalExit ? "exit code" : "signal")
+                                .arg(program.exitCode())));
+        QVERIFY2(said.contains(ExitStats),
+                 qPrintable(QStringLiteral("no leak check ran at the exit (seed %1)").arg(seed)));
+    }
 private slots:
     void monkeyRun() {
-        X11Session x11;
         // The README's commands install both.
         QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
         QVERIFY2(x11.start(), "Xvfb could not be started");
@@ -27,18 +132,13 @@ private slots:
         qInfo("monkey seed %u (replay with TESSIVAR_MONKEY_SEED=%u)", seed, seed);
         QRandomGenerator random(seed);
 
-        QProcess program;
-        program.setProcessEnvironment(x11.environment(home.path()));
+        program.setProcessEnvironment(SanitizerEnvironment(x11.environment(home.path())));
         program.setWorkingDirectory(home.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
         auto startProgram = [&] {
             program.start(QStringLiteral(TESSIVAR_BINARY), {});
             QVERIFY(program.waitForStarted(10000));
-            QVERIFY2(!x11.waitForWindow("(Odins Rune|Tessivar|Three Rune Spread|Five Rune Spread|Runic Cross|"
-                                        "Three Life Spread|Rectification Spread|Yes or No)",
-                                        30000)
-                          .isEmpty(),
-                     "the main window did not appear");
+            QVERIFY2(!x11.waitForWindow(MainWindowNames, 30000).isEmpty(), "the main window did not appear");
         };
         startProgram();
 
@@ -48,8 +148,7 @@ private slots:
                                   "Tab", "Down", "Up", "KP_3",  "F1",    "Right"};
         QElapsedTimer clock;
         clock.start();
-        int actions = 0, restarts = 0;
-        QString log;
+        int actions = 0;
         while (actions < 3000 && clock.elapsed() < 75000) {
             QStringList batch;
             for (int i = 0; i < 25; ++i, ++actions) {
@@ -63,28 +162,30 @@ private slots:
                     batch << "key" << keys[random.bounded(keys.size())];
                 }
             }
-            x11.run("xdotool", batch, 20000);
+            run(batch);
             if (program.state() != QProcess::Running) {
-                program.waitForFinished(5000);
-                log += QString::fromUtf8(program.readAll());
-                // Exit from a menu ends the program normally; anything else is a fault.
-                QVERIFY2(
-                    program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                    qPrintable(
-                        QStringLiteral("the program failed (seed %1):\n%2").arg(seed).arg(log.right(4000))));
-                ++restarts;
+                // Exit from a menu ends the program as a user would; anything else is a fault.
+                checkEnded(seed);
+                if (QTest::currentTestFailed()) return;
                 startProgram();
             }
         }
-        program.terminate();
-        if (!program.waitForFinished(10000)) program.kill();
-        program.waitForFinished(5000);
-        log += QString::fromUtf8(program.readAll());
+        QVERIFY2(exitThroughTheMenu(),
+                 qPrintable(QStringLiteral("File > Exit did not end the program (seed %1)").arg(seed)));
+        checkEnded(seed);
+        if (QTest::currentTestFailed()) return;
         QVERIFY2(
             !log.contains("ERROR: AddressSanitizer") && !log.contains("ERROR: LeakSanitizer") &&
                 !log.contains("runtime error:"),
             qPrintable(QStringLiteral("sanitizer report (seed %1):\n%2").arg(seed).arg(log.right(4000))));
-        qInfo("%d actions, %d restarts after Exit", actions, restarts);
+        qInfo("%d actions, %d exits through the menu", actions, exits);
+    }
+
+    void cleanup() {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
     }
 };
 

@@ -33,12 +33,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-# `cmake --install` into a temporary folder: exactly these files land, the program executable
-# and the others copies of their sources, the icons of their sizes, and the desktop's own
-# tools read the installed desktop entry, software centre description and spread file type.
+# `cmake --install` into a temporary folder: exactly these files land, the program and its help
+# reader executable (the reader reads the help file) and the others copies of their sources, the
+# icons of their sizes, and the desktop's own tools read the installed desktop entry, software
+# centre description and spread file type.
 install_check() {
   local root=$1 f
   local expected=(bin/tessivar
+                  bin/tessivar-help-reader
                   share/applications/tessivar.desktop
                   share/icons/hicolor/256x256/apps/tessivar.png
                   share/icons/hicolor/32x32/apps/tessivar.png
@@ -53,7 +55,12 @@ install_check() {
     echo "Expected:"; printf '  %s\n' "${expected[@]}"
     return 1
   fi
-  [ -x "$root/bin/tessivar" ] || { echo "bin/tessivar is not executable"; return 1; }
+  for f in tessivar tessivar-help-reader; do
+    [ -x "$root/bin/$f" ] || { echo "bin/$f is not executable"; return 1; }
+  done
+  # The help reader reads the source tree's help file from where it is installed.
+  "$root/bin/tessivar-help-reader" data/Tessivar.chm > "$root.help" && [ "$(head -c 8 "$root.help")" = TSVHELP1 ] ||
+    { echo "the installed bin/tessivar-help-reader does not read data/Tessivar.chm"; return 1; }
   for f in "data/Tessivar.chm share/tessivar/Tessivar.chm" \
       "data/desktop/tessivar.desktop share/applications/tessivar.desktop" \
       "data/desktop/tessivar.metainfo.xml share/metainfo/example.tessivar.tessivar.metainfo.xml" \
