@@ -9,6 +9,7 @@
 #include "records/spreadrecords.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -112,13 +113,24 @@ bool RuneDescript::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void RuneDescript::keyPressEvent(QKeyEvent* e) {
-    // Esc presses Cancel, which saves without details. Closing the dialog by other means
-    // (the main window's close) saves nothing.
+    // Esc presses Cancel, which saves without details.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         Command2_Click();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void RuneDescript::closeEvent(QCloseEvent* e) {
+    // The dialog has no close box of its own, so a close from the window manager (Alt+F4) is
+    // Cancel, as Esc is: the spread is saved without details, unless the user cancels the
+    // file dialog too. The main window's close, as the program ends, saves nothing.
+    if (e->spontaneous() && isVisible()) {
+        e->ignore();
+        if (!saving_) Command2_Click();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void RuneDescript::paintEvent(QPaintEvent*) {
@@ -133,6 +145,7 @@ void RuneDescript::Command2_Click() {
 }
 
 void RuneDescript::Command1_Click() {
+    saving_ = true;
     const QString block =
         BuildSpreadDescription(txtRuneQuestion->text(), txtRuneDescription->text(), Seams().now());
     txtRuneDescription->setText(block);

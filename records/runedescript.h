@@ -38,11 +38,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     RecordsHost& host_;
     QPixmap picture_;
+    bool saving_ = false; // OK (or Cancel, which runs it) is under way
 };
 
 } // namespace tessivar

@@ -15,7 +15,7 @@ namespace {
 enum class Then {
     Nothing,
     KeysStored,      // the program ended and stored the maximized window's keys
-    NothingSaved,    // no file dialog, no file
+    SavedBare,       // as Cancel: the file dialog, and the spread saved without details
     NothingPrinted,  // no page, no printer message
     StyleDropped,    // a later OK of the preferences stores no style
     SpreadBack,      // the spread on show before is on show again, rune for rune
@@ -64,9 +64,9 @@ private slots:
             << false << none << "Odins Rune" << none << Close::AltF4 << none << Then::KeysStored;
         QTest::newRow("about window: as OK, the main window comes back")
             << false << QStringList{"alt+h", "a"} << "" << none << Close::AltF4 << main << Then::Nothing;
-        QTest::newRow("save dialog: nothing is saved")
+        QTest::newRow("save dialog: as Cancel, saved without details")
             << true << QStringList{"alt+f", "s"} << "Rune Spread description" << QStringList{"q", "u", "e"}
-            << Close::AltF4 << cross << Then::NothingSaved;
+            << Close::AltF4 << cross << Then::SavedBare;
         QTest::newRow("print summary: as Cancel Print")
             << true << QStringList{"alt+f", "p"} << "Rune Spread Summary" << QStringList{"a", "b", "c"}
             << Close::AltF4 << cross << Then::NothingPrinted;
@@ -161,6 +161,15 @@ private slots:
                 QCOMPARE(program.stored(QStringLiteral("Window Top")), QStringLiteral("4582.5"));
                 return;
             }
+            if (then == Then::SavedBare) {
+                // Cancel empties both boxes and asks where to save the spread without them.
+                const QString files = program.waitForWindow(QStringLiteral("Save Rune Spread"), 5000);
+                QVERIFY2(!files.isEmpty(), "the file dialog of a save without details did not open");
+                QVERIFY(x11_.activate(files));
+                program.type(QStringLiteral("bare.spd"));
+                program.keys({QStringLiteral("Return")});
+                QVERIFY(program.waitUntilWindowGone(files, 5000));
+            }
             QVERIFY2(program.waitUntilWindowGone(id, 5000), "the window is still on screen");
             if (then == Then::GoneAtOnce) QVERIFY(clock.elapsed() < 2000);
             QTest::qWait(600);
@@ -169,9 +178,14 @@ private slots:
                 program.keys({QStringLiteral("alt+s"), QStringLiteral("c")});
                 QCOMPARE(program.clipboard(), before);
             }
-            if (then == Then::NothingSaved) {
-                // Not even the file dialog of a save without details.
-                QVERIFY(QDir(program.saveFolder()).isEmpty());
+            if (then == Then::SavedBare) {
+                QFile saved(QDir(program.saveFolder()).filePath(QStringLiteral("bare.spd")));
+                QVERIFY2(saved.open(QIODevice::ReadOnly), "no file was saved");
+                const QByteArray text = saved.readAll();
+                QVERIFY(text.startsWith("\"Runic Cross\"\r\n"));
+                // The typed question went with Cancel: both places read as empty.
+                QCOMPARE(text.count("No Information Entered"), 2);
+                QVERIFY(!text.contains("que"));
             }
             if (then == Then::NothingPrinted) {
                 QVERIFY2(!program.messages().contains(QLatin1String("print")),
