@@ -82,7 +82,7 @@ class TestBadInput : public QObject {
             QCOMPARE(w.Caption(), SpreadNames::RunicCross);
             QCOMPARE(int(w.State().shown), 1);
             for (int p = 0; p < 6; ++p) QCOMPARE(w.State().runes[p], runes[p]);
-            QVERIFY(RuneMain::Shown(w.Image("imgRcPast")));
+            QVERIFY(RuneMain::Shown(MainControls(w).Image("imgRcPast")));
         }();
         return false;
     }
@@ -188,7 +188,7 @@ private slots:
         const bool loaded = LoadOverCast(path);
         QCOMPARE(loaded, size <= MaxSpreadFileSize);
         if (loaded) {
-            QCOMPARE(f.window->txtSavedDescription()->text(), file.description);
+            QCOMPARE(MainControls(*f.window).txtSavedDescription()->text(), file.description);
             QCOMPARE(f.window->Caption(), SpreadNames::RunicCross);
         } else {
             QVERIFY2(f.messages.first().contains(QStringLiteral("larger than the 1 MB")),
@@ -201,7 +201,7 @@ private slots:
         SpreadFile file = Reading(QStringLiteral("Frage: Wohin führt der Weg?"));
         QCOMPARE(WriteSpreadFile(path, file), QString());
         QVERIFY(LoadOverCast(path));
-        QCOMPARE(f.window->txtSavedDescription()->text(), file.description);
+        QCOMPARE(MainControls(*f.window).txtSavedDescription()->text(), file.description);
         QCOMPARE(int(f.window->State().runes[5]), 6);
     }
 

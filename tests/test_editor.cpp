@@ -42,7 +42,7 @@ QList<int> SelectedBoxes(const SpreadEditor& ed, int tab) {
 }
 
 bool ShowsPicture(RuneMain& m, const QString& image, int state) {
-    ImageControl* img = m.Image(image);
+    ImageControl* img = MainControls(m).Image(image);
     return RuneMain::Shown(img) && SamePicture(img->picture(), Image1[state]);
 }
 
@@ -199,14 +199,14 @@ private slots:
             // A pick with no box selected changes nothing.
             Pick(ed, "Algiz");
             QVERIFY(ed.Box(0, 0)->boxText().isEmpty());
-            QVERIFY(!RuneMain::Shown(m->imgRune1));
+            QVERIFY(!RuneMain::Shown(MainControls(*m).imgRune1));
             // One selected box per tab; a second click leaves none.
             ed.SetTab(3);
-            ed.RuneCross_Click(2);
-            ed.RuneCross_Click(4);
+            QTest::mouseClick(ed.Box(3, 2), Qt::LeftButton);
+            QTest::mouseClick(ed.Box(3, 4), Qt::LeftButton);
             QCOMPARE(SelectedBoxes(ed, 3), QList<int>{4});
             QCOMPARE(ed.Box(3, 2)->backColor(), Colors::Green);
-            ed.RuneCross_Click(4);
+            QTest::mouseClick(ed.Box(3, 4), Qt::LeftButton);
             QVERIFY(SelectedBoxes(ed, 3).isEmpty());
             Pick(ed, "Gebo");
             QVERIFY(ShownSpreadControls(*m).isEmpty());
@@ -273,7 +273,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(int, state);
         Edit([&](SpreadEditor& ed) {
-            ed.lblOdinEdit_Click();
+            QTest::mouseClick(ed.Box(0, 0), Qt::LeftButton);
             Pick(ed, entry);
             QCOMPARE(m->State().runes[0], RuneState(state));
             QCOMPARE(ed.Box(0, 0)->boxText(), CrLf + entry);
@@ -427,7 +427,7 @@ private slots:
             QVERIFY(SelectedBoxes(ed, 1).isEmpty());
             QCOMPARE(ed.ListIndex(), -1);
             // Labels keep their base colour.
-            QCOMPARE(m->Label("lblThrRuneOvr")->foreColor(), Colors::Red);
+            QCOMPARE(MainControls(*m).Label("lblThrRuneOvr")->foreColor(), Colors::Red);
             ed.Command2_Click();
         });
     }
@@ -558,7 +558,7 @@ private slots:
         QCOMPARE(m->State().runes[3], RuneState(18));
         QVERIFY(ShowsPicture(*m, "imgRcFound", 18));
         QCOMPARE(ShownSpreadControls(*m).size(), 12);
-        QCOMPARE(m->Label("lblRcFound")->foreColor(), Colors::Green);
+        QCOMPARE(MainControls(*m).Label("lblRcFound")->foreColor(), Colors::Green);
         QVERIFY(m->Item("mnuSpread")->isEnabled());
         QVERIFY(EditedSpreads[3][0].isEmpty()); // remembering off forgets
     }
@@ -581,11 +581,11 @@ private slots:
         for (int p = 0; p < 6; ++p) {
             QCOMPARE(m->State().runes[p], cast[p]);
             QVERIFY(ShowsPicture(*m, positions[p].image, cast[p]));
-            QVERIFY(RuneMain::Shown(m->Label(positions[p].label)));
-            QCOMPARE(m->Label(positions[p].label)->foreColor(), Colors::Green);
+            QVERIFY(RuneMain::Shown(MainControls(*m).Label(positions[p].label)));
+            QCOMPARE(MainControls(*m).Label(positions[p].label)->foreColor(), Colors::Green);
         }
         QCOMPARE(ShownSpreadControls(*m).size(), 12);
-        QVERIFY(!RuneMain::Shown(m->Picture1));
+        QVERIFY(!RuneMain::Shown(MainControls(*m).Picture1));
         QVERIFY(m->Item("mnuSpread")->isEnabled());
         QVERIFY(RuneMain::Shown(m->Item("mnuNow")));
     }
@@ -594,7 +594,7 @@ private slots:
         m->ChooseSpread(SpreadNames::YesNo);
         m->Command1_Click();
         const RuneState cast = m->State().runes[0];
-        m->TimerYesNo->stop(); // the fade has ended
+        MainControls(*m).TimerYesNo->stop(); // the fade has ended
         Edit(
             [](SpreadEditor& ed) {
                 Choose(ed, 0, 0, "Thurisaz");
@@ -605,9 +605,9 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(m->Caption(), SpreadNames::YesNo);
         QCOMPARE(m->State().runes[0], cast);
-        QVERIFY(SamePicture(m->imgRune1->picture(), Image1[cast]));
-        QVERIFY(m->TimerYesNo->isActive());
-        m->TimerYesNo->stop();
+        QVERIFY(SamePicture(MainControls(*m).imgRune1->picture(), Image1[cast]));
+        QVERIFY(MainControls(*m).TimerYesNo->isActive());
+        MainControls(*m).TimerYesNo->stop();
     }
 
     void cancelWithNothingShownBefore() {

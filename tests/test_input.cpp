@@ -12,6 +12,7 @@
 #include <cstdio>
 
 using namespace tessivar;
+using tessivar::testing::MainControls;
 using tessivar::testing::MainWindowFixture;
 
 namespace {
@@ -43,14 +44,15 @@ struct ShownWindow {
         // The X server's keyboard goes to the window too, for keys typed on it.
         g_x11->run(QStringLiteral("xdotool"),
                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w->winId())});
-        w->Command1->setFocus();
-        return QTest::qWaitFor([this] { return w->Command1->hasFocus(); });
+        QPushButton* cast = MainControls(*w).Command1;
+        cast->setFocus();
+        return QTest::qWaitFor([cast] { return cast->hasFocus(); });
     }
 
     // Chooses a spread through the menu bar and casts it with a click on "Cast Runes".
     void castThroughTheMenu(const QString& spreadItem) {
         w->Item(spreadItem)->trigger();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(MainControls(*w).Command1, Qt::LeftButton);
     }
 
     // A menu of the menu bar opened with Alt and its access key, then an item chosen with the
@@ -81,20 +83,17 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
-        w.Item(QStringLiteral("mnuRuneCrs"))->trigger();
-        for (int p = 0; p < 6; ++p) w.State().runes[p] = RuneState(p + 2);
-        // A loaded spread: its description is available, as after Load Spread.
-        w.txtSavedDescription()->setText(QStringLiteral("\r\nA loaded description"));
-        w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
-        w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
-        w.DisplaySpread();
-        w.State().shown = 1;
-        w.State().hoverLock = 10;
-        w.Command1->setFocus();
+        const MainControls c(w);
+        // A loaded spread: its description is available and pinned on the panel.
+        QVERIFY(sw.fixture.load(SpreadNames::RunicCross, {2, 3, 4, 5, 6, 7},
+                                QStringLiteral("\r\nA loaded description")));
+        QCOMPARE(int(w.State().hoverLock), 10);
+        QVERIFY(RuneMain::Shown(c.txtSavedDescription()));
+        c.Command1->setFocus();
         QVERIFY(sw.chooseByKeys(Qt::Key_P, Qt::Key_D));
-        QCOMPARE(w.lblRuneName->text(), QStringLiteral("Foundation"));
-        QVERIFY(RuneMain::Shown(w.lblInterp));
-        QVERIFY(!RuneMain::Shown(w.txtSavedDescription()));
+        QCOMPARE(c.lblRuneName->text(), QStringLiteral("Foundation"));
+        QVERIFY(RuneMain::Shown(c.lblInterp));
+        QVERIFY(!RuneMain::Shown(c.txtSavedDescription()));
     }
 
     // A digit typed with Shift let go before the digit: the press reads "#", the release
@@ -104,23 +103,24 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
-        w.Command1->setFocus();
-        QTRY_VERIFY(w.Command1->hasFocus());
+        c.Command1->setFocus();
+        QTRY_VERIFY(c.Command1->hasFocus());
         RealKeys({{QStringLiteral("key"), QStringLiteral("1")}});
-        QTRY_COMPARE(w.lblInterp->text(), RuneInterpretations[w.State().runes[0]]);
+        QTRY_COMPARE(c.lblInterp->text(), RuneInterpretations[w.State().runes[0]]);
         RealKeys({{QStringLiteral("keydown"), QStringLiteral("shift")},
                   {QStringLiteral("keydown"), QStringLiteral("3")},
                   {QStringLiteral("keyup"), QStringLiteral("shift")},
                   {QStringLiteral("keyup"), QStringLiteral("3")}});
-        QTRY_COMPARE(w.lblInterp->text(), RuneInterpretations[w.State().runes[2]]);
-        QCOMPARE(w.lblMeaning->text(), RuneKeywords[w.State().runes[2]]);
-        QCOMPARE(w.Label(QStringLiteral("lblRcFuture"))->foreColor(),
+        QTRY_COMPARE(c.lblInterp->text(), RuneInterpretations[w.State().runes[2]]);
+        QCOMPARE(c.lblMeaning->text(), RuneKeywords[w.State().runes[2]]);
+        QCOMPARE(c.Label(QStringLiteral("lblRcFuture"))->foreColor(),
                  SpreadOf(SpreadNames::RunicCross)->highlight);
         QCOMPARE(int(w.State().hoverLock), 10);
         // Shift held until after the digit acts the same.
         RealKeys({{QStringLiteral("key"), QStringLiteral("shift+2")}});
-        QTRY_COMPARE(w.lblInterp->text(), RuneInterpretations[w.State().runes[1]]);
+        QTRY_COMPARE(c.lblInterp->text(), RuneInterpretations[w.State().runes[1]]);
     }
 
     // The same in the spread editor: on the Runic Cross tab the 3 key typed so chooses the
@@ -129,6 +129,7 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         // The steps run while the editor's modal loop runs, and always end with Cancel.
         bool opened = false, selected = false, listHasFocus = false;
         QTimer::singleShot(0, [&] {
@@ -160,8 +161,9 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         QVERIFY(!w.findChild<TextBoxControl*>(QStringLiteral("txtHelpUseTessivar")));
-        QTest::keyClick(w.Command1, Qt::Key_H, Qt::AltModifier);
+        QTest::keyClick(c.Command1, Qt::Key_H, Qt::AltModifier);
         QWidget* help = QApplication::activePopupWidget();
         QVERIFY(qobject_cast<QMenu*>(help));
         QTest::keyClick(help, Qt::Key_Q);
@@ -172,9 +174,9 @@ private slots:
         auto* box = w.findChild<TextBoxControl*>(QStringLiteral("txtHelpUseTessivar"));
         QVERIFY(box);
         QVERIFY(box->isVisible());
-        QCOMPARE(box->parentWidget(), w.Picture1);
+        QCOMPARE(box->parentWidget(), c.Picture1);
         QVERIFY(box->toPlainText().contains(QStringLiteral("Tessivar")));
-        QCOMPARE(w.Picture1->childAt(box->geometry().center()), box->viewport());
+        QCOMPARE(c.Picture1->childAt(box->geometry().center()), box->viewport());
     }
 
     // Help > Info from the keyboard with a reading shown opens the version box only.
@@ -182,11 +184,12 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         QList<QMenu*>& popups = sw.fixture.popups;
         sw.castThroughTheMenu(QStringLiteral("mnuThrRune"));
-        w.Command1->setFocus();
-        QTest::keyClick(w.Command1, Qt::Key_1); // a reading pinned by its key
-        QVERIFY(RuneMain::Shown(w.imgIntrp));
+        c.Command1->setFocus();
+        QTest::keyClick(c.Command1, Qt::Key_1); // a reading pinned by its key
+        QVERIFY(RuneMain::Shown(c.imgIntrp));
         popups.clear();
         QVERIFY(sw.chooseByKeys(Qt::Key_H, Qt::Key_I));
         QVERIFY(popups.isEmpty());
@@ -200,14 +203,12 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
-        w.Item(QStringLiteral("mnuRectification"))->trigger();
-        for (int p = 0; p < 5; ++p) w.State().runes[p] = RuneState(p + 2);
-        w.Item(QStringLiteral("mnuSavedDetails"))->setVisible(true);
-        w.Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(true);
-        w.DisplaySpread();
-        w.State().shown = 1;
-        w.Command1->setFocus();
-        QTest::keyClick(w.Command1, Qt::Key_1); // position 0 read and pinned
+        const MainControls c(w);
+        QVERIFY(sw.fixture.load(SpreadNames::Rectification, {2, 3, 4, 5, 6},
+                                QStringLiteral("\r\nA loaded description")));
+        w.Form_MouseMove(); // the description's pin let go
+        c.Command1->setFocus();
+        QTest::keyClick(c.Command1, Qt::Key_1); // position 0 read and pinned
         // The popup opens for real on the key I, and D chooses Draw Another Rune in it.
         Seams().popup = [](QMenu* menu, const QPoint& pos) { menu->exec(pos); };
         bool chosen = false;
@@ -216,7 +217,7 @@ private slots:
             QTest::keyPress(QApplication::activePopupWidget(), Qt::Key_D);
             chosen = !QApplication::activePopupWidget();
         });
-        QTest::keyClick(w.Command1, Qt::Key_I);
+        QTest::keyClick(c.Command1, Qt::Key_I);
         QVERIFY(chosen);
         QWidget* focus = QApplication::focusWidget();
         QTest::keyRelease(focus ? focus : static_cast<QWidget*>(&w), Qt::Key_D);
@@ -230,18 +231,19 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
-        w.Command1->setFocus();
-        QTest::keyClick(w.Command1, Qt::Key_2);
-        QCOMPARE(w.lblRuneName->text(), RuneNames[w.State().runes[1]]);
+        c.Command1->setFocus();
+        QTest::keyClick(c.Command1, Qt::Key_2);
+        QCOMPARE(c.lblRuneName->text(), RuneNames[w.State().runes[1]]);
         QCOMPARE(int(w.State().hoverLock), 10);
-        QTest::keyClick(w.Command1, Qt::Key_0);
-        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QTest::keyClick(c.Command1, Qt::Key_0);
+        QVERIFY(!RuneMain::Shown(c.Picture1));
         // A key held and released with the focus on the button counts once, on release.
-        QTest::keyPress(w.Command1, Qt::Key_H);
-        QVERIFY(!RuneMain::Shown(w.Picture1));
-        QTest::keyRelease(w.Command1, Qt::Key_H);
-        QVERIFY(RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpRuneCross"))));
+        QTest::keyPress(c.Command1, Qt::Key_H);
+        QVERIFY(!RuneMain::Shown(c.Picture1));
+        QTest::keyRelease(c.Command1, Qt::Key_H);
+        QVERIFY(RuneMain::Shown(c.TextBox(QStringLiteral("txtHelpRuneCross"))));
     }
 
     // A move over "Cast Runes" is the button's: it does not release a pinned reading.
@@ -249,11 +251,12 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         sw.castThroughTheMenu(QStringLiteral("mnuRuneCrs"));
         w.Item(QStringLiteral("mnuFoundation"))->trigger();
         QCOMPARE(int(w.State().hoverLock), 10);
-        QTest::mouseMove(w.Command1, QPoint(5, 5));
-        QTest::mouseMove(w.Command1, QPoint(20, 10));
+        QTest::mouseMove(c.Command1, QPoint(5, 5));
+        QTest::mouseMove(c.Command1, QPoint(20, 10));
         QTest::qWait(100);
         QCOMPARE(int(w.State().hoverLock), 10);
         // The bare window does release it.
@@ -280,6 +283,7 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         sw.castThroughTheMenu(QStringLiteral("mnuOdin"));
         w.Item(QStringLiteral("mnuInsOdin"))->trigger(); // the panel is open
         QWidget* target = nullptr;
@@ -288,15 +292,15 @@ private slots:
             target = w.centralWidget();
             at = QPoint(target->width() / 2, 4);
         } else if (where == QLatin1String("Command1")) {
-            target = w.Command1;
+            target = c.Command1;
             at = QPoint(10, 10);
         } else {
-            target = w.Picture1;
-            const QRect covered = w.imgReadBak->geometry();
+            target = c.Picture1;
+            const QRect covered = c.imgReadBak->geometry();
             at = where.endsWith(QLatin1String("right")) ? QPoint(covered.right() + 2, covered.height() / 2)
                                                         : QPoint(covered.width() / 2, covered.bottom() + 2);
-            QVERIFY(w.Picture1->rect().contains(at));
-            QCOMPARE(w.Picture1->childAt(at), nullptr);
+            QVERIFY(c.Picture1->rect().contains(at));
+            QCOMPARE(c.Picture1->childAt(at), nullptr);
         }
         sw.fixture.popups.clear();
         QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
@@ -310,26 +314,28 @@ private slots:
         ShownWindow sw;
         QVERIFY(sw.make());
         RuneMain& w = *sw.w;
+        const MainControls c(w);
         sw.castThroughTheMenu(QStringLiteral("mnuYesNo"));
-        QVERIFY(w.TimerYesNo->isActive());
-        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(c.TimerYesNo->isActive());
+        QVERIFY(!c.Command1->isEnabled());
         QTest::qWait(200);
         w.Item(QStringLiteral("mnuThrRune"))->trigger();
-        QVERIFY(!w.TimerYesNo->isActive());
-        QCOMPARE(w.FadeTicks, 0);
-        QCOMPARE(w.FadeLevel, 0);
-        QVERIFY(w.Command1->isEnabled());
+        QVERIFY(!c.TimerYesNo->isActive());
+        QVERIFY(c.Command1->isEnabled());
         QTest::qWait(400);
-        QVERIFY(!RuneMain::Shown(w.lblYesNo));
+        QVERIFY(!RuneMain::Shown(c.lblYesNo));
         // A cast of the new spread shows no answer under it either.
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTest::mouseClick(c.Command1, Qt::LeftButton);
         QTest::qWait(400);
-        QVERIFY(!RuneMain::Shown(w.lblYesNo));
-        // And a full fade still runs its course on a Yes or No cast.
+        QVERIFY(!RuneMain::Shown(c.lblYesNo));
+        // And a full fade still runs its course on a Yes or No cast, from its start: the
+        // answer waits its fifteen ticks again.
         sw.castThroughTheMenu(QStringLiteral("mnuYesNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.TimerYesNo->isActive(), 3000);
-        QVERIFY(RuneMain::Shown(w.lblYesNo));
-        QVERIFY(w.Command1->isEnabled());
+        QTest::qWait(50);
+        QVERIFY(!RuneMain::Shown(c.lblYesNo));
+        QTRY_VERIFY_WITH_TIMEOUT(!c.TimerYesNo->isActive(), 3000);
+        QVERIFY(RuneMain::Shown(c.lblYesNo));
+        QVERIFY(c.Command1->isEnabled());
     }
 };
 

@@ -188,9 +188,9 @@ private slots:
         w.Form_Load();
         w.showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.Command1, Qt::LeftButton); // a cast on show
+        QTest::mouseClick(MainControls(w).Command1, Qt::LeftButton); // a cast on show
         fx.fileAnswers << path;
-        QTest::keyClick(w.Command1, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(MainControls(w).Command1, Qt::Key_F, Qt::AltModifier);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         // From Load Spread chosen to the spread on screen.
@@ -233,7 +233,7 @@ private slots:
         RuneMain& w = fx.make();
         w.Form_Load();
         w.showNormal();
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTest::mouseClick(MainControls(w).Command1, Qt::LeftButton);
         const QString line = UnbrokenLine(QStringLiteral("letters"), MaxSpreadFileSize);
         const bool opened = WithModal<RuneDescript>(w, QStringLiteral("mnuSave"), [&](RuneDescript& d) {
             auto* box = Child<TextBoxControl>(d, QStringLiteral("txtRuneDescription"));

@@ -1,8 +1,10 @@
 // The main window's load, resize handling and close, through the real window.
 #include "casting/timerform.h"
 #include "casting/windows.h"
+#include "catalogue/resourcepictures.h"
 #include "mainwindow_fixture.h"
 #include "preferences/settingsstore.h"
+#include "test_helpers.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 using namespace tessivar;
+using tessivar::testing::Child;
+using tessivar::testing::MainControls;
 using tessivar::testing::MainWindowFixture;
 
 namespace {
@@ -40,6 +44,14 @@ bool Restore(RuneMain& w) {
     w.showNormal();
     QCoreApplication::processEvents();
     return w.WindowState() == 0;
+}
+
+// The reading panel's place and the place of "Cast Runes", in twips.
+TwipsRect PanelPlace(const RuneMain& w) {
+    return Child<ReadingPanel>(w, QStringLiteral("Picture1"))->twips();
+}
+TwipsRect CastPlace(const RuneMain& w) {
+    return Child<CastButton>(w, QStringLiteral("Command1"))->place.twips();
 }
 
 const char* SpreadControls[] = {"imgRcPast",  "imgRcNow",  "imgRcFuture",
@@ -197,7 +209,7 @@ private slots:
         QCOMPARE(w.Left(), Snap(expLeft));
         QCOMPARE(w.Top(), Snap(expTop));
         // Laid out for the size it shows with.
-        QCOMPARE(w.Picture1->twips().left, int(expWidth) - 4260 - 360);
+        QCOMPARE(PanelPlace(w).left, int(expWidth) - 4260 - 360);
     }
 
     // The caption keeps the whole text, however long; the window system's title is its start.
@@ -211,7 +223,7 @@ private slots:
                  SpreadNames::RunicCross + QString(TitleLimit - 11, QLatin1Char(' ')) + QChar(0x2026));
         // It names no spread, as its whole text says.
         w.Command1_Click();
-        QVERIFY(!RuneMain::Shown(w.Image(QStringLiteral("imgRcPast"))));
+        QVERIFY(!RuneMain::Shown(MainControls(w).Image(QStringLiteral("imgRcPast"))));
         w.SetCaption(SpreadNames::RunicCross);
         QCOMPARE(w.windowTitle(), SpreadNames::RunicCross);
     }
@@ -381,8 +393,8 @@ private slots:
             QCOMPARE(w.Width(), expWidth);
             QCOMPARE(w.Height(), expHeight);
             // Laid out for the corrected size.
-            QCOMPARE(w.Picture1->twips().left, int(expWidth) - 4260 - 360);
-            QCOMPARE(w.Command1->place.twips(), (TwipsRect{360, int(expHeight) - 1440, 1020, 360}));
+            QCOMPARE(PanelPlace(w).left, int(expWidth) - 4260 - 360);
+            QCOMPARE(CastPlace(w), (TwipsRect{360, int(expHeight) - 1440, 1020, 360}));
         }
     }
 
@@ -392,22 +404,23 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
-        w.SetCaption(SpreadNames::RunicCross);
-        w.State().shown = 1;
-        w.ShowSpreadControls();
-        const int panelLeft = w.Picture1->twips().left;
+        w.ChooseSpread(SpreadNames::RunicCross);
+        w.Command1_Click();
+        const int panelLeft = PanelPlace(w).left;
         w.showMinimized();
         QCoreApplication::processEvents();
         QCOMPARE(w.WindowState(), 1);
         // A size change while minimized lays nothing out and hides nothing.
         w.SetPlace(600, 450, 12000, 9000);
         QCoreApplication::processEvents();
-        QCOMPARE(w.Picture1->twips().left, panelLeft);
-        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        QCOMPARE(PanelPlace(w).left, panelLeft);
+        for (const char* name : SpreadControls)
+            QVERIFY(RuneMain::Shown(MainControls(w).Image(QString::fromLatin1(name))));
         // Restoring lays it out for the restored size.
         QVERIFY(Restore(w));
-        QCOMPARE(w.Picture1->twips().left, int(w.Width()) - 4260 - 360);
-        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
+        QCOMPARE(PanelPlace(w).left, int(w.Width()) - 4260 - 360);
+        for (const char* name : SpreadControls)
+            QVERIFY(RuneMain::Shown(MainControls(w).Image(QString::fromLatin1(name))));
     }
 
     // clang-format off
@@ -425,37 +438,53 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
-        w.SetCaption(SpreadNames::RunicCross);
-        w.State().shown = 1;
-        w.ShowSpreadControls();
-        w.lblYesNo->setVisible(answerShown);
-        const TwipsRect before = w.Image("imgRcPast")->twips();
+        w.ChooseSpread(SpreadNames::RunicCross);
+        w.Command1_Click();
+        MainControls(w).lblYesNo->setVisible(answerShown);
+        const TwipsRect before = MainControls(w).Image("imgRcPast")->twips();
         w.SetPlace(600, 450, 15000, 12000);
         QCoreApplication::processEvents();
-        QVERIFY(w.Image("imgRcPast")->twips() != before);
-        for (const char* name : SpreadControls) QVERIFY(RuneMain::Shown(w.Image(QString::fromLatin1(name))));
-        QVERIFY(RuneMain::Shown(w.Label("lblRcFound")));
+        QVERIFY(MainControls(w).Image("imgRcPast")->twips() != before);
+        for (const char* name : SpreadControls)
+            QVERIFY(RuneMain::Shown(MainControls(w).Image(QString::fromLatin1(name))));
+        QVERIFY(RuneMain::Shown(MainControls(w).Label("lblRcFound")));
         // Other spreads stay hidden; the answer keeps its visibility.
-        QVERIFY(!RuneMain::Shown(w.Image("imgThrRuneOvr")));
-        QVERIFY(!RuneMain::Shown(w.imgRune1));
-        QCOMPARE(RuneMain::Shown(w.lblYesNo), answerShown);
+        QVERIFY(!RuneMain::Shown(MainControls(w).Image("imgThrRuneOvr")));
+        QVERIFY(!RuneMain::Shown(MainControls(w).imgRune1));
+        QCOMPARE(RuneMain::Shown(MainControls(w).lblYesNo), answerShown);
     }
 
+    // The sky is the tile at its own size, row by row from the top left corner, as far as the
+    // window reaches: here three tiles across and two down.
     void backgroundTilesCoverTheWindow() {
         SettingsStore::Write(SettingsStore::KeyWindowState, QStringLiteral("0"));
+        Store(SettingsStore::KeyWindowWidth, QStringLiteral("11700"));
+        Store(SettingsStore::KeyWindowHeight, QStringLiteral("8700"));
+        Store(SettingsStore::KeyWindowLeft, QStringLiteral("0"));
+        Store(SettingsStore::KeyWindowTop, QStringLiteral("0"));
         MainWindowFixture f;
         RuneMain& w = f.make();
-        QPixmap tile(40, 30);
-        tile.fill(QColor(10, 200, 30));
-        w.Image2 = tile;
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
-        const QImage shot = w.centralWidget()->grab().toImage();
-        QCOMPARE(w.TileWidth, std::int16_t(600));
-        QCOMPARE(w.TileHeight, std::int16_t(450));
-        for (const QPoint p : {QPoint(0, 0), QPoint(shot.width() - 1, 0), QPoint(0, shot.height() - 1),
-                               QPoint(shot.width() - 1, shot.height() - 1)})
-            QCOMPARE(shot.pixelColor(p), QColor(10, 200, 30));
+        const QImage tile = ReadResourcePicture(QString::fromLatin1(RuneMain::BackgroundPicture));
+        QCOMPARE(tile.size(), QSize(280, 448)); // 4200 x 6720 twips
+        QWidget* surface = w.centralWidget();
+        QVERIFY(surface->width() > 2 * tile.width() && surface->height() > tile.height());
+        QImage sky(surface->size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&sky);
+            for (int y = 0; y < sky.height(); y += tile.height())
+                for (int x = 0; x < sky.width(); x += tile.width()) painter.drawImage(x, y, tile);
+        }
+        const QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), sky.size());
+        // "Cast Runes" stands over the sky at the bottom left; every other pixel is sky.
+        const QRect button = MainControls(w).Command1->geometry();
+        int differing = 0;
+        for (int y = 0; y < sky.height(); ++y)
+            for (int x = 0; x < sky.width(); ++x)
+                if (!button.contains(x, y) && shot.pixel(x, y) != sky.pixel(x, y)) ++differing;
+        QCOMPARE(differing, 0);
     }
 };
 

@@ -1,5 +1,6 @@
 // The main window's right-click menus, its keyboard and "Copy Spread to Clipboard".
 #include "mainwindow_fixture.h"
+#include "test_helpers.h"
 
 #include "casting/positionitems.h"
 #include "casting/windows.h"
@@ -15,7 +16,7 @@
 #include <QtTest>
 
 using namespace tessivar;
-using tessivar::testing::MainWindowFixture;
+using namespace tessivar::testing;
 
 namespace {
 
@@ -47,15 +48,10 @@ struct PopupWindow {
         return *w;
     }
 
-    // A spread laid out with the given runes, as a cast leaves it.
+    // The spread cast with the given runes.
     void layOut(const QString& caption, const std::vector<int>& runes) {
         w->ChooseSpread(caption);
-        int p = 0;
-        for (int v : runes) w->State().runes[p++] = static_cast<RuneState>(v);
-        w->DisplaySpread();
-        w->ResetPositionLabels();
-        w->State().shown = 1;
-        w->State().hoverLock = 0;
+        QVERIFY(CastRunes(*w, runes));
     }
 
     QString popupCaption(const QString& image) {
@@ -64,14 +60,16 @@ struct PopupWindow {
     }
 
     bool panelShows(int s) const {
-        return w->lblRuneName->text() == RuneNames[s] && w->lblMeaning->text() == RuneKeywords[s] &&
-               w->lblInterp->text() == RuneInterpretations[s] &&
-               SamePicture(w->imgIntrp->picture(), Image1[s]) && RuneMain::Shown(w->imgIntrp);
+        const MainControls c(*w);
+        return c.lblRuneName->text() == RuneNames[s] && c.lblMeaning->text() == RuneKeywords[s] &&
+               c.lblInterp->text() == RuneInterpretations[s] &&
+               SamePicture(c.imgIntrp->picture(), Image1[s]) && RuneMain::Shown(c.imgIntrp);
     }
 };
 
 // Everything a handler can change that a user or another part can see, one line each.
 QStringList Observable(RuneMain& w, const PopupWindow& pw) {
+    const MainControls c(w);
     QStringList out;
     out << QStringLiteral("caption=%1 shown=%2 hover=%3 visible=%4")
                .arg(w.Caption())
@@ -83,7 +81,7 @@ QStringList Observable(RuneMain& w, const PopupWindow& pw) {
     out << QStringLiteral("runes=") + runes.join(QLatin1Char(','));
     out << QStringLiteral("menu=%1,%2,%3").arg(MenuRune).arg(MenuPosition).arg(ReturnToCast);
     out << QStringLiteral("texts=%1|%2|%3")
-               .arg(w.lblRuneName->text(), w.lblMeaning->text(), w.lblInterp->text());
+               .arg(c.lblRuneName->text(), c.lblMeaning->text(), c.lblInterp->text());
     out << QStringLiteral("clipboard=") + QGuiApplication::clipboard()->text();
     out << QStringLiteral("messages=") + pw.fixture.messages.join(QLatin1Char('|'));
     out << QStringLiteral("files=%1").arg(pw.fixture.fileRequests.size());
@@ -166,6 +164,7 @@ private slots:
         QFETCH(QString, item);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::Odin, {12});
         w.PositionImage_MouseMove(QStringLiteral("imgRune1"));
         w.Item(item)->trigger();
@@ -179,7 +178,8 @@ private slots:
     void copyUsesTheRuneAsCast() {
         PopupWindow pw;
         RuneMain& w = pw.make();
-        pw.layOut(SpreadNames::RunicCross, {26, 1, 2, 3, 4, 5});
+        const MainControls c(w);
+        pw.layOut(SpreadNames::RunicCross, {26, 1, 3, 4, 5, 6});
         w.PositionImage_MouseMove(QStringLiteral("imgRcPast"));
         pw.choose = QStringLiteral("mnuUpright");
         w.PositionImage_MouseUp(QStringLiteral("imgRcPast"), 2);
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(text.startsWith(
             QStringLiteral("Runic Cross\r\n\r\nPast\r\n\r\n     Ansuz -  Signals (Reversed)\r\n")));
         QVERIFY(pw.panelShows(2));
-        QCOMPARE(w.Label(QStringLiteral("lblRcPast"))->foreColor(), Colors::Red);
+        QCOMPARE(c.Label(QStringLiteral("lblRcPast"))->foreColor(), Colors::Red);
     }
 
     // clang-format off
@@ -203,6 +203,7 @@ private slots:
         QFETCH(QString, caption);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::Odin, {12});
         w.SetCaption(caption);
         QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
@@ -243,6 +244,7 @@ private slots:
         QFETCH(QString, second);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         std::vector<int> runes = {1, 7, 8, 12, 18, 21};
         runes[position] = cast;
         pw.layOut(caption, runes);
@@ -259,7 +261,7 @@ private slots:
         QCOMPARE(int(w.State().hoverLock), 10);
         // The spread itself keeps the rune as cast.
         QCOMPARE(int(w.State().runes[position]), cast);
-        QVERIFY(SamePicture(w.Image(pos.image)->picture(), Image1[cast]));
+        QVERIFY(SamePicture(c.Image(pos.image)->picture(), Image1[cast]));
 
         // Hovering elsewhere does not replace the pinned reading.
         w.PositionImage_MouseMove(SpreadOf(caption)->positions[0].image);
@@ -276,6 +278,7 @@ private slots:
     void nonReversibleRune() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::Odin, {1});
         w.PositionImage_MouseMove(QStringLiteral("imgRune1"));
         QCOMPARE(pw.popupCaption(QStringLiteral("imgRune1")), QStringLiteral("&Non-Reversible"));
@@ -289,13 +292,14 @@ private slots:
     void yesOrNoAnswerStays() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::YesNo, {33});
-        QCOMPARE(w.lblYesNo->text(), QStringLiteral("No"));
+        QCOMPARE(c.lblYesNo->text(), QStringLiteral("No"));
         w.PositionImage_MouseMove(QStringLiteral("imgRune1"));
         pw.choose = QStringLiteral("mnuUpright");
         QCOMPARE(pw.popupCaption(QStringLiteral("imgRune1")), QStringLiteral("Show &Upright"));
         QVERIFY(pw.panelShows(11));
-        QCOMPARE(w.lblYesNo->text(), QStringLiteral("No"));
+        QCOMPARE(c.lblYesNo->text(), QStringLiteral("No"));
         QCOMPARE(int(w.State().runes[0]), 33);
     }
 
@@ -312,6 +316,7 @@ private slots:
         QFETCH(bool, offered);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(caption, {2, 3, 4, 5, 6, 9});
         w.PositionImage_MouseMove(SpreadOf(caption)->positions[0].image);
         w.PositionImage_MouseUp(SpreadOf(caption)->positions[0].image, 2);
@@ -340,6 +345,7 @@ private slots:
         QFETCH(bool, opens);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
         if (panel == QLatin1String("reading")) w.PositionImage_MouseMove(QStringLiteral("imgThrRuneAct"));
         if (panel == QLatin1String("pinned")) w.Command1_KeyUp(50);
@@ -353,6 +359,7 @@ private slots:
     void targetsTheHighlightedPosition() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::RunicCross, {0, 13, 20, 1, 2, 3});
         w.Command1_KeyUp(51); // pins position 2
         pw.choose = QStringLiteral("mnuUpright");
@@ -365,9 +372,10 @@ private slots:
     void lastHighlightedLabelPrevails() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
         w.PositionImage_MouseMove(QStringLiteral("imgThrRuneAct"));
-        w.Label(QStringLiteral("lblThrRuneOvr"))->setForeColor(Colors::White);
+        c.Label(QStringLiteral("lblThrRuneOvr"))->setForeColor(Colors::White);
         QCOMPARE(pw.popupCaption(QStringLiteral("imgThrRuneOvr")), QStringLiteral("Show &Reversed"));
         QCOMPARE(int(MenuPosition), 2);
         QCOMPARE(int(MenuRune), 4);
@@ -377,16 +385,18 @@ private slots:
     void stateOutsideTable() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
         w.PositionImage_MouseMove(QStringLiteral("imgThrRuneChal"));
-        w.State().runes[1] = 41;
+        QVERIFY(pw.fixture.load(SpreadNames::ThreeRune, {2, 41, 4}, QStringLiteral("damaged")));
+        w.Form_MouseMove(); // the pin of the load let go
         w.PositionImage_MouseMove(QStringLiteral("imgThrRuneChal"));
         pw.choose = QStringLiteral("mnuUpright");
         w.PositionImage_MouseUp(QStringLiteral("imgThrRuneChal"), 2);
         QCOMPARE(int(ReturnToCast), 0);
         QCOMPARE(int(w.State().hoverLock), 10);
-        QCOMPARE(w.lblRuneName->text(), RuneNames[3]);
-        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[3]));
+        QCOMPARE(c.lblRuneName->text(), RuneNames[3]);
+        QVERIFY(SamePicture(c.imgIntrp->picture(), Image1[3]));
     }
 
     // --- Draw Another Rune -----------------------------------------------------------------
@@ -406,6 +416,7 @@ private slots:
         QFETCH(int, drawn);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         SequenceRandom random({number});
         w.SetDrawRandom(&random);
         pw.layOut(SpreadNames::Rectification, {1, 7, 8, 12, 18});
@@ -418,10 +429,10 @@ private slots:
         QCOMPARE(random.draws(), 1);
         const int want[] = {1, 7, drawn, 12, 18};
         for (int p = 0; p < 5; ++p) QCOMPARE(int(w.State().runes[p]), want[p]);
-        QVERIFY(SamePicture(w.Image(QStringLiteral("img5RuneAct"))->picture(), Image1[drawn]));
+        QVERIFY(SamePicture(c.Image(QStringLiteral("img5RuneAct"))->picture(), Image1[drawn]));
         QVERIFY(pw.panelShows(drawn));
         for (int i = 1; i <= 5; ++i)
-            QCOMPARE(w.Label(QStringLiteral("lblRectify%1").arg(i))->foreColor(),
+            QCOMPARE(c.Label(QStringLiteral("lblRectify%1").arg(i))->foreColor(),
                      i == 3 ? Colors::Red : Colors::Yellow);
         QCOMPARE(int(w.State().hoverLock), 10);
         QVERIFY(!RuneMain::Shown(w.Item(QStringLiteral("mnuSavedDetails"))));
@@ -436,6 +447,7 @@ private slots:
     void drawAnotherRuneByDefault() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::Rectification, {1, 7, 8, 12, 18});
         w.PositionImage_MouseMove(QStringLiteral("img5RuneOut"));
         w.mnuDrawRune_Click();
@@ -449,6 +461,7 @@ private slots:
     void filePopupTree() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         std::function<void(QMenu*, const QString&, QStringList&)> walk = [&](QMenu* m, const QString& indent,
                                                                              QStringList& out) {
             for (QAction* a : m->actions()) {
@@ -540,8 +553,11 @@ private slots:
         QFETCH(bool, opens);
         PopupWindow pw;
         RuneMain& w = pw.make();
-        pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
-        w.State().shown = shown ? 1 : 0;
+        const MainControls c(w);
+        if (shown)
+            pw.layOut(SpreadNames::ThreeRune, {2, 3, 4});
+        else
+            w.ChooseSpread(SpreadNames::ThreeRune);
         // The opposite state beforehand, so that the opening has to set it.
         w.Item(QStringLiteral("mnuClipboard"))->setEnabled(!shown);
         w.Item(QStringLiteral("mnuRTClipboard"))->setEnabled(!shown);
@@ -652,6 +668,7 @@ private slots:
         QFETCH(QString, caption);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::Odin, {5});
         w.Item(item)->trigger();
         QCOMPARE(w.Caption(), caption);
@@ -689,23 +706,24 @@ private slots:
         QFETCH(QString, image);
         PopupWindow pw;
         RuneMain& w = pw.make();
-        const int runes[] = {2, 13, 26, 31, 40, 19};
-        pw.layOut(IsSpreadName(caption) ? caption : SpreadNames::RunicCross, {2, 13, 26, 31, 40, 19});
+        const MainControls c(w);
+        const int runes[] = {2, 13, 27, 31, 40, 19};
+        pw.layOut(IsSpreadName(caption) ? caption : SpreadNames::RunicCross, {2, 13, 27, 31, 40, 19});
         w.SetCaption(caption);
-        const QString answer = w.lblYesNo->text();
+        const QString answer = c.lblYesNo->text();
         w.Command1_KeyUp(key);
         if (image.isEmpty()) {
-            QVERIFY(!RuneMain::Shown(w.Picture1));
+            QVERIFY(!RuneMain::Shown(c.Picture1));
             QCOMPARE(int(w.State().hoverLock), 0);
             return;
         }
         const ReaderInfo* reader = ReaderOfImage(image);
         QVERIFY(pw.panelShows(runes[reader->position]));
         QCOMPARE(int(w.State().hoverLock), 10);
-        QCOMPARE(w.lblYesNo->text(), answer);
+        QCOMPARE(c.lblYesNo->text(), answer);
         if (const SpreadDefinition* s = SpreadOf(caption); s && !IsSingleRuneSpread(caption))
             for (int p = 0; p < static_cast<int>(s->positions.size()); ++p)
-                QCOMPARE(w.Label(s->positions[p].label)->foreColor(),
+                QCOMPARE(c.Label(s->positions[p].label)->foreColor(),
                          p == reader->position ? s->highlight : s->base);
         // Pinned: hovering another rune changes nothing until a label or the window is crossed.
         w.PositionImage_MouseMove(SpreadOf(w.Caption()) ? SpreadOf(w.Caption())->positions[0].image : image);
@@ -715,9 +733,10 @@ private slots:
     void digitsNeedAShownSpread() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::RunicCross);
         for (int key : {49, 50, 97, 102}) w.Command1_KeyUp(key);
-        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
         QCOMPARE(int(w.State().hoverLock), 0);
     }
 
@@ -738,13 +757,17 @@ private slots:
         QFETCH(bool, opens);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         w.show();
+        // A spread loaded before, whose description box stays behind the cast.
+        if (panel == QLatin1String("description"))
+            QVERIFY(pw.fixture.load(SpreadNames::FiveRune, {4, 5, 6, 9, 10}, QStringLiteral("loaded")));
         pw.layOut(SpreadNames::FiveRune, {4, 5, 6, 9, 10});
         if (panel != QLatin1String("nothing")) w.PositionImage_MouseMove(QStringLiteral("img5RuneChal"));
         if (panel == QLatin1String("explanation")) w.Item(QStringLiteral("mnuSacrifice"))->trigger();
         if (panel == QLatin1String("instructions")) w.Item(QStringLiteral("mnuInsFiveRune"))->trigger();
         // The description box lies over a reading that is still there beneath it.
-        if (panel == QLatin1String("description")) w.txtSavedDescription()->show();
+        if (panel == QLatin1String("description")) c.txtSavedDescription()->show();
         w.Command1_KeyUp(73);
         QCOMPARE(pw.opened.size(), opens ? 1 : 0);
         if (!opens) return;
@@ -766,22 +789,24 @@ private slots:
         QFETCH(int, key);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::ThreeLife, {4, 5, 6, 9, 10});
         w.PositionImage_MouseMove(QStringLiteral("imgThrLfPastInc"));
         w.Item(QStringLiteral("mnuInsThrLife"))->trigger();
         w.Command1_KeyUp(key);
-        QVERIFY(!RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp));
-        QVERIFY(!RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpThrLife"))));
+        QVERIFY(!RuneMain::Shown(c.Picture1) && !RuneMain::Shown(c.imgIntrp));
+        QVERIFY(!RuneMain::Shown(c.TextBox(QStringLiteral("txtHelpThrLife"))));
         QCOMPARE(int(w.State().hoverLock), 10);
     }
 
     void keyZeroKeepsTheHighlight() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::ThreeLife, {4, 5, 6, 9, 10});
         w.PositionImage_MouseMove(QStringLiteral("imgThrLfPastInc"));
         w.Command1_KeyUp(48);
-        QCOMPARE(w.Label(QStringLiteral("lblThrLfPastInc"))->foreColor(), Colors::Red);
+        QCOMPARE(c.Label(QStringLiteral("lblThrLfPastInc"))->foreColor(), Colors::Red);
     }
 
     // H and "/" show the instructions of the spread on show, or the usage text.
@@ -806,16 +831,19 @@ private slots:
         QFETCH(QString, box);
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         w.SetCaption(caption);
-        w.State().shown = shown ? 1 : 0;
+        if (shown) w.Command1_Click();
         w.Command1_KeyUp(key);
-        for (auto* b : w.HelpTexts()) QCOMPARE(RuneMain::Shown(b), b->objectName() == box);
+        if (!box.isEmpty()) QVERIFY(RuneMain::Shown(c.TextBox(box)));
+        for (auto* b : c.TextBoxes()) QCOMPARE(RuneMain::Shown(b), b->objectName() == box);
     }
 
     // M opens the File popup and leaves the clipboard item as it was.
     void keyM() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         pw.layOut(SpreadNames::Odin, {3});
         w.Item(QStringLiteral("mnuRTClipboard"))->setEnabled(false);
         w.Command1_KeyUp(77);
@@ -847,9 +875,10 @@ private slots:
         QFETCH(bool, menuItem);
         QFETCH(bool, popupItem);
         const Setup setup = [=](PopupWindow& pw) {
+            // The description box holds a loaded spread's description under a cast.
+            QVERIFY(pw.fixture.load(SpreadNames::Rectification, {2, 3, 4, 5, 6},
+                                    QStringLiteral("A question\r\nand its answer")));
             pw.layOut(SpreadNames::Rectification, {2, 3, 4, 5, 6});
-            pw.w->State().savedDescription = QStringLiteral("A question\r\nand its answer");
-            pw.w->txtSavedDescription()->setText(pw.w->State().savedDescription);
             pw.w->Item(QStringLiteral("mnuSavedDetails"))->setVisible(menuItem);
             pw.w->Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(popupItem);
         };
@@ -870,6 +899,7 @@ private slots:
     void keyDAfterDrawAnotherRune() {
         PopupWindow pw;
         RuneMain& w = pw.make();
+        const MainControls c(w);
         SequenceRandom random({0.25});
         w.SetDrawRandom(&random);
         pw.layOut(SpreadNames::Rectification, {2, 3, 4, 5, 6});

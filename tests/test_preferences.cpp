@@ -3,6 +3,7 @@
 #include "mainwindow_fixture.h"
 #include "preferences/settingsstore.h"
 #include "preferences/settingswindow.h"
+#include "test_helpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace tessivar;
+using tessivar::testing::MainControls;
 using tessivar::testing::MainWindowFixture;
 using tessivar::testing::MoveOver;
 
@@ -181,7 +183,7 @@ private slots:
         StyleIndex = static_cast<std::int16_t>(stored);
         mw->ChooseSpread(SpreadNames::ThreeRune);
         mw->Command1_Click();
-        ImageControl* first = mw->Image(QStringLiteral("imgThrRuneOvr"));
+        ImageControl* first = MainControls(*mw).Image(QStringLiteral("imgThrRuneOvr"));
         const QPixmap shown = first->picture();
         const qint64 before = Image1[mw->State().runes[0]].cacheKey();
         withSettings([&](Settings& s) {

@@ -4,6 +4,7 @@
 #include "pdf_text.h"
 #include "records/printsummary.h"
 #include "records/prnspread.h"
+#include "test_helpers.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -52,12 +53,11 @@ struct PrintFixture : MainWindowFixture {
         return w;
     }
 
+    // The runes cast under the caption; the answer of "Yes or No" does not fade in.
     void showSpread(const QString& caption, const QList<int>& runes) {
         window->SetCaption(caption);
-        for (int p = 0; p < runes.size(); ++p) window->State().runes[p] = static_cast<RuneState>(runes[p]);
-        window->DisplaySpread();
-        window->TimerYesNo->stop();
-        window->State().shown = 1;
+        QVERIFY(CastRunes(*window, std::vector<int>(runes.begin(), runes.end())));
+        MainControls(*window).TimerYesNo->stop();
     }
 
     // Prints through File > Print Spread, answering the dialog with a summary and a button.
@@ -216,8 +216,16 @@ private slots:
         QFETCH(QList<int>, pageRunes);
         PrintFixture f;
         RuneMain& w = f.makePrinting();
-        f.showSpread(caption, runes);
-        w.State().hoverLock = 10;
+        const MainControls c(w);
+        // A value that is no rune comes from a damaged file, loaded with its description pinned;
+        // a cast spread is pinned by opening the Spread menu.
+        if (std::all_of(runes.begin(), runes.end(), IsRuneState)) {
+            f.showSpread(caption, runes);
+            w.mnuSpread_Click();
+        } else {
+            QVERIFY(f.load(caption, std::vector<int>(runes.begin(), runes.end()), QStringLiteral("damaged")));
+        }
+        QCOMPARE(w.State().hoverLock, std::int16_t(10));
         const auto runesBefore = w.State().runes;
         const QString summary = QStringLiteral("Whether to take the northern road");
         f.print(summary, 1);
@@ -241,11 +249,11 @@ private slots:
         }
 
         // Afterwards the panel is closed and no position is highlighted; the rest stays.
-        QVERIFY(!RuneMain::Shown(w.Picture1));
-        QVERIFY(!RuneMain::Shown(w.lblRuneName));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
+        QVERIFY(!RuneMain::Shown(c.lblRuneName));
         if (const SpreadDefinition* spread = SpreadOf(caption))
             for (const auto& p : spread->positions)
-                if (!p.label.isEmpty()) QCOMPARE(w.Label(p.label)->foreColor(), spread->base);
+                if (!p.label.isEmpty()) QCOMPARE(c.Label(p.label)->foreColor(), spread->base);
         QCOMPARE(w.State().hoverLock, std::int16_t(10));
         QCOMPARE(w.Caption(), caption);
         QVERIFY(w.State().runes == runesBefore);
@@ -413,10 +421,12 @@ private slots:
         QFETCH(int, how);
         PrintFixture f;
         RuneMain& w = f.makePrinting();
+        const MainControls c(w);
         f.showSpread(QStringLiteral("Runic Cross"), {1, 2, 3, 4, 5, 6});
+        w.Item(QStringLiteral("mnuInsRuneCross"))->trigger();
         w.ShowPositionReading(ReaderOfImage(QStringLiteral("imgRcNow"))->reader);
-        w.Label(QStringLiteral("lblRcNow"))->setForeColor(Colors::Red);
-        w.TextBox(QStringLiteral("txtHelpRuneCross"))->show();
+        c.Label(QStringLiteral("lblRcNow"))->setForeColor(Colors::Red);
+        QVERIFY(RuneMain::Shown(c.TextBox(QStringLiteral("txtHelpRuneCross"))));
         bool closed = false;
         f.answer = [how, &closed](PrintSummary& d) {
             d.Text1->insertPlainText(QStringLiteral("never printed"));
@@ -431,9 +441,9 @@ private slots:
         QCOMPARE(f.printersMade, 0);
         QVERIFY(!QFile::exists(f.pdf));
         QVERIFY(!PrnSpreadLoaded());
-        QVERIFY(!RuneMain::Shown(w.Picture1));
-        QVERIFY(!RuneMain::Shown(w.TextBox(QStringLiteral("txtHelpRuneCross"))));
-        QCOMPARE(w.Label(QStringLiteral("lblRcNow"))->foreColor(), Colors::Green);
+        QVERIFY(!RuneMain::Shown(c.Picture1));
+        QVERIFY(!RuneMain::Shown(c.TextBox(QStringLiteral("txtHelpRuneCross"))));
+        QCOMPARE(c.Label(QStringLiteral("lblRcNow"))->foreColor(), Colors::Green);
         QCOMPARE(f.messages, QStringList());
     }
 
@@ -441,7 +451,6 @@ private slots:
         PrintFixture f;
         RuneMain& w = f.makePrinting();
         w.SetCaption(QStringLiteral("Runic Cross"));
-        w.State().shown = 0;
         w.mnuPrint_Click();
         QCOMPARE(f.messages, QStringList{"You have to Cast the Runes First!"});
         QCOMPARE(f.modalRuns, 0);
@@ -480,6 +489,7 @@ private slots:
         QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList());
         PrintFixture f;
         RuneMain& w = f.makePrinting();
+        const MainControls c(w);
         const QString unwritable = f.dir.filePath(QStringLiteral("missing-folder/spread.pdf"));
         PrinterSource() = [kind, unwritable]() -> std::unique_ptr<QPrinter> {
             if (kind == 0) return nullptr;
@@ -490,7 +500,7 @@ private slots:
             return p;
         };
         f.showSpread(QStringLiteral("Three Rune Spread"), {1, 2, 3});
-        w.lblRuneName->setText(QStringLiteral("before printing"));
+        c.lblRuneName->setText(QStringLiteral("before printing"));
         bool stillOpen = true;
         f.answer = [&stillOpen](PrintSummary& d) {
             QTest::mouseClick(d.Command1, Qt::LeftButton);
@@ -500,9 +510,9 @@ private slots:
         QCOMPARE(f.messages, QStringList{message});
         QVERIFY(!stillOpen);
         QVERIFY(!PrnSpreadLoaded());
-        QCOMPARE(w.lblRuneName->text(), QStringLiteral("before printing"));
+        QCOMPARE(c.lblRuneName->text(), QStringLiteral("before printing"));
         QCOMPARE(w.State().shown, std::int16_t(1));
-        QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgThrRuneOvr"))));
+        QVERIFY(RuneMain::Shown(c.Image(QStringLiteral("imgThrRuneOvr"))));
         QVERIFY(!QFile::exists(unwritable));
     }
 
@@ -556,10 +566,11 @@ private slots:
     void background() {
         PrintFixture f;
         RuneMain& w = f.makePrinting();
+        const MainControls c(w);
         QImage tile(280, 380, QImage::Format_RGB32);
         for (int y = 0; y < tile.height(); ++y)
             for (int x = 0; x < tile.width(); ++x) tile.setPixel(x, y, qRgb(x % 256, y % 256, 77));
-        w.imgReadBak->setPicture(QPixmap::fromImage(tile));
+        c.imgReadBak->setPicture(QPixmap::fromImage(tile));
         PrintSummary d(w);
         d.show();
         const QImage shot = d.grab().toImage();

@@ -218,11 +218,10 @@ private slots:
             QTest::mouseClick(s->Command1, Qt::LeftButton);
             return s->result();
         };
-        w.SetCaption(QStringLiteral("Runic Cross"));
+        // Three runes each way up, as only a spread file holds them.
         const QList<int> runes{0, 25, 2, 26, 3, 27};
-        for (int p = 0; p < runes.size(); ++p) w.State().runes[p] = static_cast<RuneState>(runes[p]);
-        w.DisplaySpread();
-        w.State().shown = 1;
+        QVERIFY(f.load(QStringLiteral("Runic Cross"), std::vector<int>(runes.begin(), runes.end()),
+                       QStringLiteral("A spread from a file")));
         w.mnuPrint_Click();
         ResetPrinterSource();
         QCOMPARE(f.messages, QStringList());

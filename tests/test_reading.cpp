@@ -51,21 +51,23 @@ private slots:
     void castShowsExactlyTheSpread() {
         QFETCH(QString, caption);
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.SetCaption(caption);
         w.Command1_Click();
         QCOMPARE(int(w.State().shown), 1);
         QCOMPARE(int(w.State().hoverLock), 0);
         QCOMPARE(ShownSpreadControls(w), Expected(caption));
-        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
         // Every shown rune is the very picture of its state.
         if (const SpreadDefinition* s = SpreadOf(caption))
             for (int p = 0; p < int(s->positions.size()); ++p)
-                QVERIFY(SamePicture(w.Image(s->positions[p].image)->picture(), Image1[w.State().runes[p]]));
-        QCOMPARE(w.Command1->isEnabled(), caption != SpreadNames::YesNo);
+                QVERIFY(SamePicture(c.Image(s->positions[p].image)->picture(), Image1[w.State().runes[p]]));
+        QCOMPARE(c.Command1->isEnabled(), caption != SpreadNames::YesNo);
     }
 
     void choosingASpreadEmptiesIt() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::RunicCross);
         w.Command1_Click();
         w.Item("mnuSavedDetails")->setVisible(true);
@@ -96,6 +98,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, items);
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::FiveRune);
         w.ChooseSpread(caption);
         QCOMPARE(RuneMain::Shown(w.Item("mnuPositions")), !items.isEmpty());
@@ -123,58 +126,61 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, position);
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(caption);
         w.Command1_Click();
         const SpreadDefinition* s = SpreadOf(caption);
         const SpreadPosition& pos = s->positions[position];
         w.PositionImage_MouseMove(pos.image);
         const int state = w.State().runes[position];
-        QCOMPARE(w.lblRuneName->text(), RuneNames[state]);
-        QCOMPARE(w.lblMeaning->text(), RuneKeywords[state]);
-        QCOMPARE(w.lblInterp->text(), RuneInterpretations[state]);
-        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[state]));
-        QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.imgIntrp) && RuneMain::Shown(w.lblMeaning));
+        QCOMPARE(c.lblRuneName->text(), RuneNames[state]);
+        QCOMPARE(c.lblMeaning->text(), RuneKeywords[state]);
+        QCOMPARE(c.lblInterp->text(), RuneInterpretations[state]);
+        QVERIFY(SamePicture(c.imgIntrp->picture(), Image1[state]));
+        QVERIFY(RuneMain::Shown(c.Picture1) && RuneMain::Shown(c.imgIntrp) && RuneMain::Shown(c.lblMeaning));
         for (int p = 0; p < int(s->positions.size()); ++p) {
             if (s->positions[p].label.isEmpty()) continue;
-            QCOMPARE(w.Label(s->positions[p].label)->foreColor(), p == position ? s->highlight : s->base);
+            QCOMPARE(c.Label(s->positions[p].label)->foreColor(), p == position ? s->highlight : s->base);
         }
         // The spread that shares the images keeps its labels as they were.
         if (caption == SpreadNames::Rectification)
             for (const auto& p : SpreadOf(SpreadNames::FiveRune)->positions)
-                QCOMPARE(w.Label(p.label)->foreColor(), Colors::Magenta);
+                QCOMPARE(c.Label(p.label)->foreColor(), Colors::Magenta);
     }
 
     void hoverLockAndRelease() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::ThreeRune);
         w.Command1_Click();
         w.PositionItem_Click("mnuOverview");
         QCOMPARE(int(w.State().hoverLock), 10);
-        const QString title = w.lblRuneName->text();
+        const QString title = c.lblRuneName->text();
         w.PositionImage_MouseMove("imgThrRuneAct");
-        QCOMPARE(w.lblRuneName->text(), title);
-        w.Label("lblThrRuneChal")->mouseMoved(0, {});
+        QCOMPARE(c.lblRuneName->text(), title);
+        c.Label("lblThrRuneChal")->mouseMoved(0, {});
         QCOMPARE(int(w.State().hoverLock), 0);
         w.PositionImage_MouseMove("imgThrRuneAct");
-        QCOMPARE(w.lblRuneName->text(), RuneNames[w.State().runes[2]]);
+        QCOMPARE(c.lblRuneName->text(), RuneNames[w.State().runes[2]]);
         // Moving from the reading onto the panel hides it; the highlight stays.
         w.imgIntrp_MouseMove();
-        QVERIFY(!RuneMain::Shown(w.Picture1));
-        QCOMPARE(w.Label("lblThrRuneAct")->foreColor(), Colors::White);
+        QVERIFY(!RuneMain::Shown(c.Picture1));
+        QCOMPARE(c.Label("lblThrRuneAct")->foreColor(), Colors::White);
     }
 
     void panelKeepsTextsWhenPointerMovesOntoIt() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.QuickInstruction_Click("mnuInsUseTessivar");
-        w.State().hoverLock = 0;
+        w.Form_MouseMove(); // the pin let go over the bare window
         w.imgIntrp_MouseMove();
         w.lblInterp_MouseMove();
-        QVERIFY(RuneMain::Shown(w.Picture1));
-        QVERIFY(RuneMain::Shown(w.TextBox("txtHelpUseTessivar")));
+        QVERIFY(RuneMain::Shown(c.Picture1));
+        QVERIFY(RuneMain::Shown(c.TextBox("txtHelpUseTessivar")));
         w.PositionItem_Click("mnuNow");
-        w.State().hoverLock = 0;
+        w.Form_MouseMove();
         w.imgIntrp_MouseMove();
-        QVERIFY(RuneMain::Shown(w.Picture1)); // an explanation is not hidden that way
+        QVERIFY(RuneMain::Shown(c.Picture1)); // an explanation is not hidden that way
     }
 
     // clang-format off
@@ -192,30 +198,41 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QColor, full);
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::YesNo);
-        w.State().runes[0] = RuneState(state);
-        w.DisplaySpread();
-        w.TimerYesNo->stop(); // the ticks are driven by hand
-        QCOMPARE(w.lblYesNo->text(), answer);
-        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(CastRunes(w, {state}));
+        c.TimerYesNo->stop(); // the ticks are driven by hand
+        QCOMPARE(c.lblYesNo->text(), answer);
+        QVERIFY(!c.Command1->isEnabled());
         for (int tick = 1; tick <= 15; ++tick) {
             w.TimerYesNo_Timer();
-            QVERIFY(!RuneMain::Shown(w.lblYesNo));
+            QVERIFY(!RuneMain::Shown(c.lblYesNo));
         }
+        // Each tick from the sixteenth brightens the answer by 17.
+        const auto atLevel = [&full](int level) {
+            return QColor(full.red() ? level : 0, full.green() ? level : 0, full.blue() ? level : 0);
+        };
+        for (int tick = 16; tick <= 30; ++tick) {
+            w.TimerYesNo_Timer();
+            QVERIFY(RuneMain::Shown(c.lblYesNo));
+            QCOMPARE(c.lblYesNo->foreColor(), atLevel(17 * (tick - 15)));
+        }
+        QCOMPARE(c.lblYesNo->foreColor(), full);
+        QVERIFY(!c.Command1->isEnabled());
         w.TimerYesNo_Timer();
-        QVERIFY(RuneMain::Shown(w.lblYesNo));
-        QCOMPARE(w.FadeLevel, 17);
-        for (int tick = 17; tick <= 30; ++tick) w.TimerYesNo_Timer();
-        QCOMPARE(w.lblYesNo->foreColor(), full);
-        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(c.Command1->isEnabled());
+        QCOMPARE(c.lblYesNo->foreColor(), full);
+        // The fade ended back at its start: the next one again waits 15 ticks and begins at 17.
+        c.lblYesNo->hide();
+        for (int tick = 1; tick <= 15; ++tick) w.TimerYesNo_Timer();
+        QVERIFY(!RuneMain::Shown(c.lblYesNo));
         w.TimerYesNo_Timer();
-        QVERIFY(w.Command1->isEnabled());
-        QCOMPARE(w.FadeTicks, 0);
-        QCOMPARE(w.FadeLevel, 0);
+        QCOMPARE(c.lblYesNo->foreColor(), atLevel(17));
     }
 
     void refreshSpreadPictures() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::RunicCross);
         w.Command1_Click();
         w.PositionImage_MouseMove("imgRcFuture");
@@ -228,31 +245,33 @@ private slots:
         w.RefreshSpreadPictures();
         const auto& positions = SpreadOf(SpreadNames::RunicCross)->positions;
         for (int p = 0; p < 6; ++p)
-            QVERIFY(SamePicture(w.Image(positions[p].image)->picture(), Image1[w.State().runes[p]]));
-        QVERIFY(SamePicture(w.imgIntrp->picture(), Image1[w.State().runes[2]]));
+            QVERIFY(SamePicture(c.Image(positions[p].image)->picture(), Image1[w.State().runes[p]]));
+        QVERIFY(SamePicture(c.imgIntrp->picture(), Image1[w.State().runes[2]]));
     }
 
     void refreshUnderSingleRuneKeepsHiddenPanelPicture() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::Odin);
         w.Command1_Click();
         w.PositionImage_MouseMove("imgRune1");
         w.HideReadingPanel();
-        const qint64 before = w.imgIntrp->picture().cacheKey();
+        const qint64 before = c.imgIntrp->picture().cacheKey();
         Image1[w.State().runes[0]] = QPixmap(10, 10);
         w.RefreshSpreadPictures();
-        QCOMPARE(w.imgIntrp->picture().cacheKey(), before);
-        QVERIFY(SamePicture(w.imgRune1->picture(), Image1[w.State().runes[0]]));
+        QCOMPARE(c.imgIntrp->picture().cacheKey(), before);
+        QVERIFY(SamePicture(c.imgRune1->picture(), Image1[w.State().runes[0]]));
     }
 
     void refreshUnderNoSpreadChangesNothing() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.SetCaption("Tessivar");
         w.Command1_Click();
-        const qint64 before = w.imgRune1->picture().cacheKey();
+        const qint64 before = c.imgRune1->picture().cacheKey();
         Image1[w.State().runes[0]] = QPixmap(10, 10);
         w.RefreshSpreadPictures();
-        QCOMPARE(w.imgRune1->picture().cacheKey(), before);
+        QCOMPARE(c.imgRune1->picture().cacheKey(), before);
     }
 
     // Each item marks the labels of its position, in each spread that has it.
@@ -286,13 +305,14 @@ private slots:
     void positionItems() {
         QFETCH(QString, item);
         RuneMain& w = *f.window;
+        const MainControls c(w);
         const PositionItem* p = PositionItemNamed(item);
         w.PositionItem_Click(item);
         QCOMPARE(int(w.State().hoverLock), 10);
-        QCOMPARE(w.lblRuneName->text(), p->title);
-        QCOMPARE(ToStoredText(w.lblInterp->text()), p->explanation);
-        QVERIFY(RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp) &&
-                !RuneMain::Shown(w.lblMeaning));
+        QCOMPARE(c.lblRuneName->text(), p->title);
+        QCOMPARE(ToStoredText(c.lblInterp->text()), p->explanation);
+        QVERIFY(RuneMain::Shown(c.Picture1) && !RuneMain::Shown(c.imgIntrp) &&
+                !RuneMain::Shown(c.lblMeaning));
         QFETCH(QStringList, marks);
         // The marked labels carry their colour; every other label its spread's base colour.
         for (const SpreadDefinition* spread : LabelledSpreads())
@@ -301,7 +321,7 @@ private slots:
                 for (const QString& mark : marks)
                     if (mark.section(QLatin1Char(':'), 0, 0) == position.label)
                         want = mark.section(QLatin1Char(':'), 1);
-                QCOMPARE(w.Label(position.label)->foreColor().name(), want);
+                QCOMPARE(c.Label(position.label)->foreColor().name(), want);
             }
     }
 
@@ -331,89 +351,107 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, heading);
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::ThreeRune);
         w.Command1_Click();
-        w.PositionImage_MouseMove("imgThrRuneOvr");
-        TextBoxControl* t = w.TextBox(box);
+        // The box is made when its item is first chosen.
+        QVERIFY(!c.TextBox(box));
+        w.QuickInstruction_Click(item);
+        TextBoxControl* t = c.TextBox(box);
+        QVERIFY(t);
         QVERIFY(t->text().startsWith("\r\n" + heading + "\r\n\r\n"));
         t->moveCursor(QTextCursor::End);
+        w.Form_MouseMove();
+        w.PositionImage_MouseMove("imgThrRuneOvr");
+        QVERIFY(!RuneMain::Shown(t));
         w.QuickInstruction_Click(item);
         QCOMPARE(int(w.State().hoverLock), 10);
         QCOMPARE(t->textCursor().position(), 0);
         int shownBoxes = 0;
-        for (auto* b : w.HelpTexts()) shownBoxes += RuneMain::Shown(b);
+        for (auto* b : c.TextBoxes()) shownBoxes += RuneMain::Shown(b);
         QCOMPARE(shownBoxes, 1);
-        QVERIFY(RuneMain::Shown(t) && RuneMain::Shown(w.Picture1) && !RuneMain::Shown(w.imgIntrp));
-        QCOMPARE(w.Label("lblThrRuneOvr")->foreColor(), Colors::Red);
-        QVERIFY(RuneMain::Shown(w.Image("imgThrRuneOvr")));
+        QVERIFY(RuneMain::Shown(t) && RuneMain::Shown(c.Picture1) && !RuneMain::Shown(c.imgIntrp));
+        QCOMPARE(c.Label("lblThrRuneOvr")->foreColor(), Colors::Red);
+        QVERIFY(RuneMain::Shown(c.Image("imgThrRuneOvr")));
     }
 
     void restoreRunicCross() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::RunicCross);
-        w.Command1_Click();
+        QVERIFY(CastRunes(w, {3, 14, 25, 6, 17, 28}));
         const auto cast = w.State().runes;
         w.BackupSpread();
         QVERIFY(!w.Item("mnuSpread")->isEnabled());
-        w.ClearSpreadDisplay();
-        w.State().shown = 1;
-        w.State().runes[0] = 24;
+        // Another spread in the positions, and the display emptied with the spread still
+        // counting as shown, as while the rune viewer borrows it.
+        QVERIFY(CastRunes(w, {7, 8, 9, 10, 11, 12}));
+        for (const QString& name : Expected(SpreadNames::RunicCross)) Child<QWidget>(w, name)->hide();
         w.RestoreSpread();
         for (int p = 0; p < 6; ++p) QCOMPARE(w.State().runes[p], cast[p]);
         QCOMPARE(ShownSpreadControls(w), Expected(SpreadNames::RunicCross));
-        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
         QVERIFY(w.Item("mnuSpread")->isEnabled());
     }
 
     void restoreYesNoFadesAgainWithButtonEnabled() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::YesNo);
-        w.State().runes[0] = 25;
-        w.State().shown = 1;
+        QVERIFY(CastRunes(w, {25}));
+        c.TimerYesNo->stop(); // the cast's own fade, before its first tick
         w.BackupSpread();
-        w.Command1->setEnabled(false);
+        c.Command1->setEnabled(false);
         w.RestoreSpread();
-        QVERIFY(w.TimerYesNo->isActive());
-        QVERIFY(w.Command1->isEnabled());
-        QCOMPARE(w.lblYesNo->text(), QStringLiteral("No"));
-        w.TimerYesNo->stop();
+        QVERIFY(c.TimerYesNo->isActive());
+        QVERIFY(c.Command1->isEnabled());
+        QCOMPARE(c.lblYesNo->text(), QStringLiteral("No"));
+        c.TimerYesNo->stop();
     }
 
     void restoreWithNothingShownClears() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::YesNo);
-        w.State().saved[0] = 3;
-        w.State().shown = 0;
+        QVERIFY(CastRunes(w, {3}));
+        w.BackupSpread();
+        // Choosing the spread again empties it: nothing shown, every rune 0.
+        w.ChooseSpread(SpreadNames::YesNo);
+        QCOMPARE(int(w.State().runes[0]), 0);
         w.RestoreSpread();
         QCOMPARE(int(w.State().runes[0]), 3);
-        QVERIFY(!w.TimerYesNo->isActive());
+        QVERIFY(!c.TimerYesNo->isActive());
         QVERIFY(ShownSpreadControls(w).isEmpty());
     }
 
     void restoreThreeRuneTouchesOnlyItsElements() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::ThreeRune);
-        w.State().saved = {1, 2, 3, 4, 5, 6};
-        w.State().runes.fill(9);
-        w.State().shown = 1;
+        QVERIFY(CastRunes(w, {1, 2, 3, 4, 5, 6}));
+        w.BackupSpread();
+        QVERIFY(CastRunes(w, {7, 8, 9, 10, 11, 12}));
         w.RestoreSpread();
         QCOMPARE(int(w.State().runes[2]), 3);
-        QCOMPARE(int(w.State().runes[3]), 9);
+        QCOMPARE(int(w.State().runes[3]), 10);
     }
 
     void stateOutsideTheTableKeepsPictureAndTexts() {
         RuneMain& w = *f.window;
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::Odin);
         w.Command1_Click();
         w.PositionImage_MouseMove("imgRune1");
-        const QString name = w.lblRuneName->text();
-        const qint64 picture = w.imgRune1->picture().cacheKey();
-        w.State().runes[0] = 99;
-        w.DisplaySpread();
-        w.State().hoverLock = 0;
+        const QString name = c.lblRuneName->text();
+        const qint64 picture = c.imgRune1->picture().cacheKey();
+        // A damaged file holds a value that is no rune.
+        QVERIFY(f.load(SpreadNames::Odin, {99}, QStringLiteral("damaged")));
+        QCOMPARE(int(w.State().runes[0]), 99);
+        w.Form_MouseMove();
+        QCOMPARE(int(w.State().hoverLock), 0);
         w.PositionImage_MouseMove("imgRune1");
-        QCOMPARE(w.lblRuneName->text(), name);
-        QCOMPARE(w.imgRune1->picture().cacheKey(), picture);
+        QCOMPARE(c.lblRuneName->text(), name);
+        QCOMPARE(c.imgRune1->picture().cacheKey(), picture);
     }
 };
 

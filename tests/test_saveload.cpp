@@ -31,14 +31,10 @@ const QString Filter = QStringLiteral("All Files|*.*|Spread Files|*.spd");
 
 using Runes = std::array<RuneState, 6>;
 
-// A spread laid out as a cast leaves it.
-void ShowSpread(RuneMain& w, const QString& caption, const Runes& runes) {
+// A spread cast with these runes.
+bool ShowSpread(RuneMain& w, const QString& caption, const Runes& runes) {
     w.ChooseSpread(caption);
-    for (int p = 0; p < 6; ++p) w.State().runes[p] = runes[p];
-    w.DisplaySpread();
-    w.ResetPositionLabels();
-    w.State().shown = 1;
-    w.State().hoverLock = 0;
+    return CastRunes(w, std::vector<int>(runes.begin(), runes.end()));
 }
 
 Runes ShownRunes(const RuneMain& w) {
@@ -82,6 +78,7 @@ private slots:
     void saveRefusedWithoutSpread() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         int dialogs = 0;
         Seams().runModal = [&dialogs](QDialog*) { return ++dialogs, 0; };
         w.mnuSave_Click();
@@ -93,9 +90,10 @@ private slots:
     void dialogLooks() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         QPixmap back(280, 380);
         back.fill(QColor(10, 20, 30));
-        w.imgReadBak->setPicture(back);
+        c.imgReadBak->setPicture(back);
         RuneDescript d(w);
         QCOMPARE(Windows::RuneDescript.data(), &d);
         QCOMPARE(d.objectName(), QStringLiteral("RuneDescript"));
@@ -123,6 +121,7 @@ private slots:
     void dialogKeys() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         Seams().now = [] { return SaveTime; };
         RuneDescript d(w);
         d.show();
@@ -158,9 +157,10 @@ private slots:
         QFETCH(bool, cancel);
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         w.SetDefaultSaveDirectory(dir_.path());
         const Runes runes{12, 27, 9, 40, 8, 21};
-        ShowSpread(w, SpreadNames::ThreeRune, runes);
+        QVERIFY(ShowSpread(w, SpreadNames::ThreeRune, runes));
         SetDetails(w, true); // as after a load
         Seams().now = [] { return SaveTime; };
         const QString question = QStringLiteral("Will the new job suit me?");
@@ -212,8 +212,9 @@ private slots:
         QFETCH(bool, message);
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         const Runes runes{1, 2, 3, 4, 5, 6};
-        ShowSpread(w, SpreadNames::RunicCross, runes);
+        QVERIFY(ShowSpread(w, SpreadNames::RunicCross, runes));
         SetDetails(w, true);
         bool closed = false;
         Seams().runModal = [&closed](QDialog* dialog) {
@@ -294,8 +295,9 @@ private slots:
 
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         const Runes runes{1, 2, 3, 4, 5, 6};
-        ShowSpread(w, SpreadNames::RunicCross, runes);
+        QVERIFY(ShowSpread(w, SpreadNames::RunicCross, runes));
         SetDetails(w, true);
         Seams().now = [] { return SaveTime; };
         bool closed = false;
@@ -421,8 +423,9 @@ private slots:
         QFETCH(qsizetype, beyond);
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         const Runes runes{1, 2, 3, 4, 5, 6};
-        ShowSpread(w, SpreadNames::RunicCross, runes);
+        QVERIFY(ShowSpread(w, SpreadNames::RunicCross, runes));
         Seams().now = [] { return SaveTime; };
         const QString path = dir_.filePath(QStringLiteral("kept.spd"));
         QCOMPARE(WriteSpread(path, SpreadNames::Odin, {7, 0, 0, 0, 0, 0}, QStringLiteral("earlier")),
@@ -466,13 +469,15 @@ private slots:
     void load() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         w.SetDefaultSaveDirectory(dir_.path());
         const QString path = dir_.filePath(QStringLiteral("cross.spd"));
         const Runes runes{1, 2, 3, 4, 5, 26};
         const QString description = QStringLiteral("\r\nA cross\r\nof two lines");
         QCOMPARE(WriteSpread(path, SpreadNames::RunicCross, runes, description), QString());
-        ShowSpread(w, SpreadNames::ThreeRune, {7, 8, 9, 0, 0, 0});
-        w.State().runes[10] = 7;
+        QVERIFY(ShowSpread(w, SpreadNames::ThreeRune, {7, 8, 9, 10, 11, 12}));
+        // The cast left a rune beyond the spread's positions too.
+        QVERIFY(w.State().runes[10] != 0);
         fx.fileAnswers << path;
         w.mnuLoad_Click();
 
@@ -491,16 +496,16 @@ private slots:
         QCOMPARE(w.State().hoverLock, std::int16_t(10));
         QVERIFY(DetailsShown(w, true));
         QCOMPARE(w.State().savedDescription, description);
-        QCOMPARE(w.txtSavedDescription()->text(), description);
-        QVERIFY(RuneMain::Shown(w.Picture1) && RuneMain::Shown(w.txtSavedDescription()));
-        QVERIFY(SamePicture(w.Image(QStringLiteral("imgRcOut"))->picture(), Image1[26]));
-        QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgRcOut"))));
-        QVERIFY(!RuneMain::Shown(w.Image(QStringLiteral("imgThrRuneOvr"))));
+        QCOMPARE(c.txtSavedDescription()->text(), description);
+        QVERIFY(RuneMain::Shown(c.Picture1) && RuneMain::Shown(c.txtSavedDescription()));
+        QVERIFY(SamePicture(c.Image(QStringLiteral("imgRcOut"))->picture(), Image1[26]));
+        QVERIFY(RuneMain::Shown(c.Image(QStringLiteral("imgRcOut"))));
+        QVERIFY(!RuneMain::Shown(c.Image(QStringLiteral("imgThrRuneOvr"))));
         QVERIFY(w.Item(QStringLiteral("mnuSpread"))->isEnabled());
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuPast"))));
         // The description stays while the pointer moves over the runes.
         w.PositionImage_MouseMove(QStringLiteral("imgRcPast"));
-        QVERIFY(RuneMain::Shown(w.txtSavedDescription()));
+        QVERIFY(RuneMain::Shown(c.txtSavedDescription()));
     }
 
     // Cancelling the Open dialog or choosing a missing file brings the earlier spread back.
@@ -518,10 +523,11 @@ private slots:
         QFETCH(bool, missing);
         MainWindowFixture fx;
         RuneMain& w = fx.make();
-        ShowSpread(w, SpreadNames::ThreeLife, {1, 2, 3, 4, 5, 9});
-        w.txtSavedDescription()->setText(QStringLiteral("earlier"));
+        const MainControls c(w);
+        // An earlier spread loaded, whose description the box holds.
+        QVERIFY(fx.load(SpreadNames::ThreeLife, {1, 2, 3, 4, 5, 9}, QStringLiteral("earlier")));
+        QCOMPARE(w.State().savedDescription, QStringLiteral("earlier"));
         SetDetails(w, detailsBefore);
-        w.State().savedDescription = QStringLiteral("earlier");
         const QString path = dir_.filePath(QStringLiteral("gone.spd"));
         if (missing) fx.fileAnswers << path;
         w.mnuLoad_Click();
@@ -536,23 +542,24 @@ private slots:
         QCOMPARE(w.Caption(), SpreadNames::ThreeLife);
         QCOMPARE(ShownRunes(w), (Runes{1, 2, 3, 4, 5, 0}));
         QCOMPARE(w.State().shown, std::int16_t(1));
-        QVERIFY(!RuneMain::Shown(w.Picture1));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
         QVERIFY(DetailsShown(w, detailsBefore));
-        QVERIFY(RuneMain::Shown(w.Image(QStringLiteral("imgThrLfFutInc"))));
-        QVERIFY(SamePicture(w.Image(QStringLiteral("imgThrLfFutInc"))->picture(), Image1[5]));
+        QVERIFY(RuneMain::Shown(c.Image(QStringLiteral("imgThrLfFutInc"))));
+        QVERIFY(SamePicture(c.Image(QStringLiteral("imgThrLfFutInc"))->picture(), Image1[5]));
         QVERIFY(w.Item(QStringLiteral("mnuSpread"))->isEnabled());
         QCOMPARE(w.State().savedDescription, QString());
-        QCOMPARE(w.txtSavedDescription()->text(), QStringLiteral("earlier"));
+        QCOMPARE(c.txtSavedDescription()->text(), QStringLiteral("earlier"));
     }
 
     void loadCancelledWithNothingShown() {
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         w.ChooseSpread(SpreadNames::Odin);
         w.mnuLoad_Click();
         QCOMPARE(w.Caption(), SpreadNames::Odin);
         QCOMPARE(w.State().shown, std::int16_t(0));
-        QVERIFY(!RuneMain::Shown(w.imgRune1));
+        QVERIFY(!RuneMain::Shown(c.imgRune1));
         QVERIFY(DetailsShown(w, false));
     }
 
@@ -575,6 +582,7 @@ private slots:
             QString());
         MainWindowFixture fx;
         RuneMain& w = fx.make();
+        const MainControls c(w);
         w.CommandLine = commandLine;
         w.Form_Load();
         QFile::remove(path);
@@ -584,7 +592,7 @@ private slots:
             QVERIFY(fx.messages[0].contains(commandLine));
             QCOMPARE(w.Caption(), SpreadNames::Odin); // the default spread
             QCOMPARE(w.State().shown, std::int16_t(0));
-            QVERIFY(!RuneMain::Shown(w.imgRune1));
+            QVERIFY(!RuneMain::Shown(c.imgRune1));
             QVERIFY(DetailsShown(w, false));
             return;
         }
@@ -594,18 +602,18 @@ private slots:
         QCOMPARE(w.State().shown, std::int16_t(1));
         QCOMPARE(w.State().hoverLock, std::int16_t(0));
         QVERIFY(DetailsShown(w, true));
-        QVERIFY(RuneMain::Shown(w.txtSavedDescription()));
+        QVERIFY(RuneMain::Shown(c.txtSavedDescription()));
         QVERIFY(RuneMain::Shown(w.Item(QStringLiteral("mnuSacrifice"))));
         // The first hover replaces the description; Spread Details brings it back and pins it.
         w.PositionImage_MouseMove(QStringLiteral("img5RuneOvr"));
-        QVERIFY(!RuneMain::Shown(w.txtSavedDescription()));
-        QVERIFY(RuneMain::Shown(w.lblRuneName));
+        QVERIFY(!RuneMain::Shown(c.txtSavedDescription()));
+        QVERIFY(RuneMain::Shown(c.lblRuneName));
         w.mnuSavedDetails_Click();
         QCOMPARE(w.State().hoverLock, std::int16_t(10));
-        QVERIFY(RuneMain::Shown(w.txtSavedDescription()) && RuneMain::Shown(w.Picture1));
-        QVERIFY(RuneMain::Shown(w.imgReadBak));
-        QVERIFY(!RuneMain::Shown(w.imgIntrp));
-        QCOMPARE(w.txtSavedDescription()->text(), QStringLiteral("from the shell"));
+        QVERIFY(RuneMain::Shown(c.txtSavedDescription()) && RuneMain::Shown(c.Picture1));
+        QVERIFY(RuneMain::Shown(c.imgReadBak));
+        QVERIFY(!RuneMain::Shown(c.imgIntrp));
+        QCOMPARE(c.txtSavedDescription()->text(), QStringLiteral("from the shell"));
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "records/printsummary.h"
 #include "records/prnspread.h"
 #include "records/runedescript.h"
+#include "test_helpers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 using namespace tessivar;
+using tessivar::testing::MainControls;
 using tessivar::testing::MainWindowFixture;
 
 namespace {
@@ -150,13 +152,18 @@ private slots:
         w->SetPlace(0, 0, 9420, 7035);
         QApplication::processEvents();
         QCOMPARE(int(w->Width()), 9420);
+        // Every help text's box, made as its Quick Instructions item is chosen; the key 0
+        // puts the last one away again.
+        for (const HelpText& q : QuickInstructions()) w->Item(q.item)->trigger();
+        w->Command1_KeyUp(48);
+        QCOMPARE(MainControls(*w).TextBoxes().size(), int(QuickInstructions().size()));
     }
 
     void mainWindowLabels_data() { addMainWindowRows(); }
     void mainWindowLabels() {
         QFETCH(QString, control);
         QFETCH(QString, text);
-        const LabelControl* label = w->Label(control);
+        const LabelControl* label = MainControls(*w).Label(control);
         if (!label) label = w->findChild<LabelControl*>(control);
         QVERIFY(label);
         const QString overflow = LabelOverflow(label, text);
@@ -166,13 +173,12 @@ private slots:
     // clang-format off
     void helpTexts_data() {
         QTest::addColumn<QString>("box");
-        for (auto* box : w->HelpTexts())
-            if (box != w->txtSavedDescription()) QTest::newRow(qPrintable(box->objectName())) << box->objectName();
+        for (auto* box : MainControls(*w).TextBoxes()) QTest::newRow(qPrintable(box->objectName())) << box->objectName();
     }
     // clang-format on
     void helpTexts() {
         QFETCH(QString, box);
-        TextBoxControl* text = w->TextBox(box);
+        TextBoxControl* text = MainControls(*w).TextBox(box);
         text->show();
         text->parentWidget()->show();
         QApplication::processEvents();
@@ -182,7 +188,7 @@ private slots:
     }
 
     void castRunesButton() {
-        const QString overflow = ButtonOverflow(w->Command1);
+        const QString overflow = ButtonOverflow(MainControls(*w).Command1);
         QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
     }
 
@@ -208,7 +214,7 @@ private slots:
     void labelsReadOverTheSky() {
         QFETCH(QString, label);
         QFETCH(QColor, colour);
-        LabelControl* l = w->Label(label);
+        LabelControl* l = MainControls(*w).Label(label);
         if (label == QLatin1String("lblYesNo")) l->setText(YesNoAnswer(1));
         const QColor before = l->foreColor();
         l->setForeColor(colour);

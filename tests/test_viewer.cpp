@@ -1,7 +1,9 @@
 // The rune viewer borrowing the main window's large rune and reading panel.
 #include "casting/windows.h"
+#include "editor/spreadeditor.h"
 #include "mainwindow_fixture.h"
 #include "preferences/information.h"
+#include "test_helpers.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QtTest>
 
 using namespace tessivar;
+using tessivar::testing::MainControls;
 using tessivar::testing::MainWindowFixture;
 
 class TestViewer : public QObject {
@@ -30,12 +33,13 @@ class TestViewer : public QObject {
 
     // The reading of state s is on show in the large rune and the panel.
     void verifyShows(int s) {
+        const MainControls c(*mw);
         QCOMPARE(int(mw->State().runes[0]), s);
-        QVERIFY(RuneMain::Shown(mw->imgRune1));
-        QVERIFY(SamePicture(mw->imgRune1->picture(), Image1[s]));
-        QVERIFY(RuneMain::Shown(mw->Picture1));
-        QCOMPARE(mw->lblRuneName->text(), RuneNames[s]);
-        QCOMPARE(mw->lblMeaning->text(), RuneKeywords[s]);
+        QVERIFY(RuneMain::Shown(c.imgRune1));
+        QVERIFY(SamePicture(c.imgRune1->picture(), Image1[s]));
+        QVERIFY(RuneMain::Shown(c.Picture1));
+        QCOMPARE(c.lblRuneName->text(), RuneNames[s]);
+        QCOMPARE(c.lblMeaning->text(), RuneKeywords[s]);
     }
 
     // Where the viewer's outer top left corner belongs: 200 twips right of and 780 twips below
@@ -95,6 +99,7 @@ private slots:
     }
     // clang-format on
     void overACastRunicCross() {
+        const MainControls c(*mw);
         QFETCH(QString, how);
         cast(SpreadNames::RunicCross);
         const std::array<RuneState, 41> before = mw->State().runes;
@@ -106,10 +111,10 @@ private slots:
             QCOMPARE(v.Combo1->currentText(), QStringLiteral("Select a Rune"));
             QCOMPARE(v.Combo1->currentIndex(), -1);
             QCOMPARE(v.Combo1->count(), 41);
-            QVERIFY(!mw->Command1->isEnabled());
+            QVERIFY(!c.Command1->isEnabled());
             QVERIFY(!mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
             QCOMPARE(int(mw->State().shown), 1);
-            for (const auto& p : cross->positions) QVERIFY(!RuneMain::Shown(mw->Image(p.image)));
+            for (const auto& p : cross->positions) QVERIFY(!RuneMain::Shown(c.Image(p.image)));
             v.Combo1->setEditText(QStringLiteral("Odin"));
             verifyShows(24);
             if (how == QLatin1String("button"))
@@ -122,14 +127,14 @@ private slots:
         for (int p = 0; p < 6; ++p) QCOMPARE(mw->State().runes[p], before[p]);
         for (int p = 0; p < 6; ++p) {
             const auto& pos = cross->positions[static_cast<std::size_t>(p)];
-            QVERIFY(RuneMain::Shown(mw->Image(pos.image)));
-            QVERIFY(SamePicture(mw->Image(pos.image)->picture(), Image1[before[p]]));
-            QVERIFY(RuneMain::Shown(mw->Label(pos.label)));
-            QCOMPARE(mw->Label(pos.label)->foreColor(), cross->base);
+            QVERIFY(RuneMain::Shown(c.Image(pos.image)));
+            QVERIFY(SamePicture(c.Image(pos.image)->picture(), Image1[before[p]]));
+            QVERIFY(RuneMain::Shown(c.Label(pos.label)));
+            QCOMPARE(c.Label(pos.label)->foreColor(), cross->base);
         }
-        QVERIFY(!RuneMain::Shown(mw->imgRune1));
-        QVERIFY(!RuneMain::Shown(mw->Picture1));
-        QVERIFY(mw->Command1->isEnabled());
+        QVERIFY(!RuneMain::Shown(c.imgRune1));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
+        QVERIFY(c.Command1->isEnabled());
         QVERIFY(mw->Item(QStringLiteral("mnuSpread"))->isEnabled());
         QVERIFY(!Windows::Information);
     }
@@ -163,12 +168,13 @@ private slots:
     }
 
     void typingKeyByKey() {
+        const MainControls c(*mw);
         withViewer([&](Information& v) {
             QLineEdit* edit = v.Combo1->lineEdit();
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("i"));
             QCOMPARE(v.Combo1->currentText(), QStringLiteral("i"));
-            QVERIFY(!RuneMain::Shown(mw->imgRune1));
+            QVERIFY(!RuneMain::Shown(c.imgRune1));
             QTest::keyClicks(edit, QStringLiteral("sa"));
             QCOMPARE(v.Combo1->currentText(), QStringLiteral("Isa"));
             verifyShows(22);
@@ -200,6 +206,7 @@ private slots:
     }
     // clang-format on
     void typedKeyByKey() {
+        const MainControls c(*mw);
         QFETCH(QString, typed);
         QFETCH(int, state);
         QFETCH(QString, boxText);
@@ -211,7 +218,7 @@ private slots:
             QCOMPARE(v.Combo1->currentText(), boxText);
             QCOMPARE(edit->selectedText(), selected ? boxText : QString());
             if (state < 0) {
-                QVERIFY(!RuneMain::Shown(mw->imgRune1));
+                QVERIFY(!RuneMain::Shown(c.imgRune1));
                 QCOMPARE(v.Combo1->currentIndex(), -1);
             } else {
                 verifyShows(state);
@@ -257,13 +264,14 @@ private slots:
     // In the open list each entry an arrow key reaches is shown at once; the pointer passing
     // over the entries only highlights them.
     void arrowKeysInTheOpenList() {
+        const MainControls c(*mw);
         withViewer(
             [&](Information& v) {
                 v.Combo1->setFocus();
                 QTest::keyClick(v.Combo1, Qt::Key_Down, Qt::AltModifier);
                 QAbstractItemView* view = v.Combo1->view();
                 QTRY_VERIFY(view->isVisible());
-                QVERIFY(!RuneMain::Shown(mw->imgRune1));
+                QVERIFY(!RuneMain::Shown(c.imgRune1));
                 QTest::keyClick(view, Qt::Key_Down); // the first entry, nothing skipped
                 verifyShows(9);
                 QTest::keyClick(view, Qt::Key_Down);
@@ -306,14 +314,25 @@ private slots:
     }
     // clang-format on
     void yesOrNoFadesAgain() {
+        const MainControls c(*mw);
         QFETCH(bool, cast);
         if (cast) {
             this->cast(SpreadNames::YesNo);
             // Let the first fade end.
-            QTRY_VERIFY(!mw->TimerYesNo->isActive());
+            QTRY_VERIFY(!c.TimerYesNo->isActive());
         } else {
             mw->ChooseSpread(SpreadNames::YesNo);
-            mw->State().runes[0] = 25;
+            // Position 0 holds a rune while nothing is shown: the spread editor's pick of
+            // "Mannaz (Reversed)", cancelled.
+            QVERIFY(tessivar::testing::WithModal<SpreadEditor>(*mw, QStringLiteral("mnuSpreadEditor"),
+                                                               [](SpreadEditor& e) {
+                                                                   e.Box_Click(0, 0);
+                                                                   e.SetListIndex(22);
+                                                                   e.Command2_Click();
+                                                               }));
+            QCOMPARE(mw->Caption(), SpreadNames::YesNo);
+            QCOMPARE(int(mw->State().runes[0]), 25);
+            QCOMPARE(int(mw->State().shown), 0);
         }
         const int rune = mw->State().runes[0];
         withViewer([&](Information& v) {
@@ -322,25 +341,25 @@ private slots:
             v.Command1->click();
         });
         QCOMPARE(int(mw->State().runes[0]), rune);
-        QVERIFY(!RuneMain::Shown(mw->lblYesNo));
-        QVERIFY(!RuneMain::Shown(mw->Picture1));
-        QVERIFY(mw->Command1->isEnabled());
+        QVERIFY(!RuneMain::Shown(c.lblYesNo));
+        QVERIFY(!RuneMain::Shown(c.Picture1));
+        QVERIFY(c.Command1->isEnabled());
         if (cast) {
-            QVERIFY(RuneMain::Shown(mw->imgRune1));
-            QVERIFY(SamePicture(mw->imgRune1->picture(), Image1[rune]));
-            QCOMPARE(mw->lblYesNo->foreColor(), Colors::Black);
+            QVERIFY(RuneMain::Shown(c.imgRune1));
+            QVERIFY(SamePicture(c.imgRune1->picture(), Image1[rune]));
+            QCOMPARE(c.lblYesNo->foreColor(), Colors::Black);
             const QString answer = IsUprightReversible(rune) ? QStringLiteral("Yes")
                                    : IsReversed(rune)        ? QStringLiteral("No")
                                                              : QStringLiteral("Draw another Rune");
-            QCOMPARE(mw->lblYesNo->text(), answer);
-            QVERIFY(mw->TimerYesNo->isActive());
-            QTRY_VERIFY(RuneMain::Shown(mw->lblYesNo));
+            QCOMPARE(c.lblYesNo->text(), answer);
+            QVERIFY(c.TimerYesNo->isActive());
+            QTRY_VERIFY(RuneMain::Shown(c.lblYesNo));
             // Cast Runes stays usable during this fade.
-            QVERIFY(mw->Command1->isEnabled());
-            QTRY_VERIFY(!mw->TimerYesNo->isActive());
+            QVERIFY(c.Command1->isEnabled());
+            QTRY_VERIFY(!c.TimerYesNo->isActive());
         } else {
-            QVERIFY(!RuneMain::Shown(mw->imgRune1));
-            QVERIFY(!mw->TimerYesNo->isActive());
+            QVERIFY(!RuneMain::Shown(c.imgRune1));
+            QVERIFY(!c.TimerYesNo->isActive());
             QCOMPARE(int(mw->State().shown), 0);
         }
     }

@@ -97,7 +97,8 @@ void CheckLayout(RuneMain& w, const QString& spread, const QSize& outer) {
             QVERIFY(control->isVisible());
         }
     }
-    QCOMPARE(w.Picture1->geometry(), places.value(QStringLiteral("Picture1")).toPixels());
+    QCOMPARE(Child(w, QStringLiteral("Picture1"))->geometry(),
+             places.value(QStringLiteral("Picture1")).toPixels());
     QCOMPARE(w.centralWidget()->size(), w.size() - QSize(0, w.menuBar()->height()));
 }
 
@@ -131,8 +132,9 @@ struct MainWindow {
         if (!QTest::qWaitFor([this] { return g_x11->managed(IdOf(w)); }, 10000)) return false;
         g_x11->activate(IdOf(w));
         QTest::qWait(300);
-        w->Command1->setFocus();
-        return QTest::qWaitFor([this] { return w->Command1->hasFocus(); });
+        QPushButton* cast = MainControls(*w).Command1;
+        cast->setFocus();
+        return QTest::qWaitFor([cast] { return cast->hasFocus(); });
     }
 };
 
