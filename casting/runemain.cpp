@@ -2,7 +2,6 @@
 
 #include "casting/positionitems.h"
 #include "casting/uiseams.h"
-#include "casting/windowplacement.h"
 #include "casting/windows.h"
 #include "catalogue/cast.h"
 #include "catalogue/picturestyles.h"
@@ -19,9 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QThread>
-#include <QWindow>
 #include <optional>
 
 namespace tessivar {
@@ -415,118 +412,19 @@ QList<TextBoxControl*> RuneMain::HelpTexts() {
 // ---------------------------------------------------------------------------------------
 // The window's size, place and life
 
-double RuneMain::Width() const { return PixelsToTwips(frameGeometry().width()); }
-double RuneMain::Height() const { return PixelsToTwips(frameGeometry().height()); }
-double RuneMain::Left() const { return PixelsToTwips(frameGeometry().x()); }
-double RuneMain::Top() const { return PixelsToTwips(frameGeometry().y()); }
-
-// The outer place the program last gave the normal window, held until the window manager's
-// frame is known. A window manager tells its frame only once the window is on screen, and
-// changes it as the window is maximized and restored, each time a moment after the change
-// itself: whenever the frame of the normal window turns out other than the one the place was
-// reckoned with, the outer place and size are applied once more, so that the window neither
-// grows by its frame from one run to the next nor restores to a size reckoned with the
-// frame of the maximized window. A place the user gives the window (a drag, a resize) is
-// the user's: from then on nothing is applied again.
-class OuterPlace : public QObject {
-public:
-    explicit OuterPlace(RuneMain* window) : QObject(window), window_(window) {
-        setObjectName(QStringLiteral("OuterPlace"));
-        window->installEventFilter(this);
-    }
-    void placed(const TwipsRect& outer, const QRect& inner) {
-        outer_ = outer;
-        inner_ = inner;
-        frame_ = Frame();
-    }
-    // The place of the normal window, for the moment it is next restored.
-    void placeWhenRestored(const TwipsRect& outer) {
-        outer_ = outer;
-        frame_.reset();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Paint:
-        case QEvent::ActivationChange:
-        case QEvent::WindowStateChange:
-        case QEvent::LayoutRequest:
-            break;
-        default:
-            return false;
-        }
-        if (!outer_ || window_->WindowState() != 0 || applying_) return false;
-        if (!frame_ || Frame() != *frame_) {
-            if (!pending_) {
-                pending_ = true;
-                QTimer::singleShot(0, this, [this] { apply(); });
-            }
-        } else if (!pending_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
-                   window_->geometry() != inner_) {
-            outer_.reset();
-        }
-        return false;
-    }
-
-private:
-    QMargins Frame() const {
-        const QRect f = window_->frameGeometry(), g = window_->geometry();
-        return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-    }
-    void apply() {
-        pending_ = false;
-        if (!outer_ || window_->WindowState() != 0 || (frame_ && Frame() == *frame_)) return;
-        applying_ = true;
-        const TwipsRect r = *outer_;
-        window_->SetPlace(r.left, r.top, r.width, r.height);
-        applying_ = false;
-    }
-    RuneMain* window_;
-    std::optional<TwipsRect> outer_;
-    QRect inner_;
-    std::optional<QMargins> frame_; // none: not yet applied to the normal window
-    bool pending_ = false;
-    bool applying_ = false;
-};
+double RuneMain::Width() const { return place_.Width(); }
+double RuneMain::Height() const { return place_.Height(); }
+double RuneMain::Left() const { return place_.Left(); }
+double RuneMain::Top() const { return place_.Top(); }
+void RuneMain::SetPlace(double left, double top, double width, double height) {
+    place_.SetPlace(left, top, width, height);
+}
+int RuneMain::WindowState() const { return place_.WindowState(); }
 
 RuneMain::~RuneMain() {
     // The watch of the window's place goes first: the window's own events at its end are
     // no longer a main window's.
-    delete outerPlace_;
-}
-
-OuterPlace* RuneMain::OuterPlaceWatch() {
-    if (!outerPlace_) outerPlace_ = new OuterPlace(this);
-    return outerPlace_;
-}
-
-void RuneMain::SetNormalPlaceWhenRestored(double left, double top, double width, double height) {
-    OuterPlaceWatch()->placeWhenRestored(TwipsRect{int(std::lround(left)), int(std::lround(top)),
-                                                   int(std::lround(width)), int(std::lround(height))});
-}
-
-void RuneMain::SetPlace(double left, double top, double width, double height) {
-    // The minimum is an outer size too, reckoned with the frame of the moment.
-    FollowMinimumSize();
-    const int frameW = frameGeometry().width() - geometry().width();
-    const int frameH = frameGeometry().height() - geometry().height();
-    const int dx = geometry().x() - frameGeometry().x();
-    const int dy = geometry().y() - frameGeometry().y();
-    setGeometry(TwipsToPixels(left) + dx, TwipsToPixels(top) + dy, TwipsToPixels(width) - frameW,
-                TwipsToPixels(height) - frameH);
-    OuterPlaceWatch()->placed(TwipsRect{int(std::lround(left)), int(std::lround(top)),
-                                        int(std::lround(width)), int(std::lround(height))},
-                              geometry());
-}
-
-int RuneMain::WindowState() const {
-    const Qt::WindowStates s = windowState();
-    if (s & Qt::WindowMinimized) return 1;
-    if (s & Qt::WindowMaximized) return 2;
-    return 0;
+    place_.EndWatch();
 }
 
 double RuneMain::ScreenWidth() { return tessivar::ScreenWidth(); }
@@ -537,42 +435,11 @@ QString RuneMain::ProgramFolder() { return tessivar::ProgramFolder(); }
 void RuneMain::Form_Load() {
     defaultSpread_ = SettingsStore::Read(SettingsStore::KeyDefaultSpread, SpreadNames::Odin);
     defaultSaveDirectory_ = SettingsStore::Read(SettingsStore::KeyDefaultSaveDirectory, ProgramFolder());
-    const int state = SettingsStore::ReadInt16(SettingsStore::KeyWindowState, 2);
-    // The default place centres the window's initial outer size, the size it has until the
-    // load places it.
-    Desktop desktop;
-    desktop.centred =
-        QPointF((ScreenWidth() - InitialWindowWidth) / 2, (ScreenHeight() - InitialWindowHeight) / 2);
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        desktop.screens << QRectF(PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()),
-                                  PixelsToTwips(g.height()));
-    }
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        const QSize available = primary->availableVirtualSize();
-        desktop.available = QSizeF(PixelsToTwips(available.width()), PixelsToTwips(available.height()));
-    }
-    Placement stored;
-    stored.width = SettingsStore::ReadNumber(SettingsStore::KeyWindowWidth, MinimumWindowWidth);
-    stored.height = SettingsStore::ReadNumber(SettingsStore::KeyWindowHeight, MinimumWindowHeight);
-    stored.left = SettingsStore::ReadNumber(SettingsStore::KeyWindowLeft, desktop.centred.x());
-    stored.top = SettingsStore::ReadNumber(SettingsStore::KeyWindowTop, desktop.centred.y());
-    const Placement place = ReadablePlacement(stored, desktop);
-    const double left = place.left, top = place.top, width = place.width, height = place.height;
+    const MainWindowPlace::Stored stored = MainWindowPlace::ReadStored();
     // With the platform window made now, a frame the platform knows before showing counts
     // in the outer size and the minimum.
     create();
-    FollowMinimumSize();
-    // The place and size are set on the normal window; a maximized one returns to them when
-    // the user restores it.
-    if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
-    SetPlace(left, top, width, height);
-    if (state == 2) {
-        // A hidden window hands its place to the platform only when shown, and a maximized
-        // platform window ignores it: the platform gets the normal place first.
-        windowHandle()->setGeometry(geometry());
-        setWindowState(Qt::WindowMaximized);
-    }
+    place_.Apply(stored);
     SetCaption(defaultSpread_);
     SetPositionsMenu();
     StyleIndex = SettingsStore::ReadStyleIndex();
@@ -590,15 +457,6 @@ void RuneMain::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
-QSize RuneMain::FollowMinimumSize() {
-    // The minimum size is an outer size; the toolkit's is the inside.
-    const QSize least(
-        std::max(0, TwipsToPixels(MinimumWindowWidth) - (frameGeometry().width() - geometry().width())),
-        std::max(0, TwipsToPixels(MinimumWindowHeight) - (frameGeometry().height() - geometry().height())));
-    if (minimumSize() != least) setMinimumSize(least);
-    return least;
-}
-
 void RuneMain::Form_Resize() {
     // Minimized: no hiding, no layout, no tiling. A resize made below comes back here while
     // this pass runs; this pass then goes on for the corrected size.
@@ -610,7 +468,7 @@ void RuneMain::Form_Resize() {
     // pointer is, each time.
     if (WindowState() == 0) {
         // The frame may be known only now; the toolkit's minimum follows it.
-        const QSize least = FollowMinimumSize();
+        const QSize least = place_.FollowMinimumSize();
         // A normal window is never smaller than the minimum; only the axis that was too small
         // springs back.
         const bool narrow = Width() < MinimumWindowWidth, low = Height() < MinimumWindowHeight;
@@ -669,28 +527,7 @@ void RuneMain::Form_Unload() {
     for (QWidget* w : {Windows::HelpInfo.data(), Windows::Information.data(), Windows::TimerForm.data(),
                        Windows::RuneDescript.data(), Windows::Settings.data()})
         if (w) w->close();
-    int saved = WindowState();
-    double width = Width(), height = Height(), left = Left(), top = Top();
-    if (saved == 1) {
-        // A minimized window is stored as a normal one of the minimum size, centred. It is
-        // not brought back on screen for the moment it has left.
-        saved = 0;
-        width = MinimumWindowWidth;
-        height = MinimumWindowHeight;
-        left = (ScreenWidth() - width) / 2;
-        top = (ScreenHeight() - height) / 2;
-    } else if (saved == 2) {
-        // A maximized window never keeps the size it had before it was maximized.
-        width = MinimumWindowWidth;
-        height = MinimumWindowHeight;
-        left = (ScreenWidth() - width) / 2;
-        top = (ScreenHeight() - height) / 2;
-    }
-    SettingsStore::Write(SettingsStore::KeyWindowState, SettingsStore::FromNumber(saved));
-    SettingsStore::Write(SettingsStore::KeyWindowWidth, SettingsStore::FromNumber(width));
-    SettingsStore::Write(SettingsStore::KeyWindowHeight, SettingsStore::FromNumber(height));
-    SettingsStore::Write(SettingsStore::KeyWindowLeft, SettingsStore::FromNumber(left));
-    SettingsStore::Write(SettingsStore::KeyWindowTop, SettingsStore::FromNumber(top));
+    place_.StoreAtClose();
     // The program ends at once; windows still open end with it. exit() rather than quit():
     // quit() first asks every other window to close, runs their handlers and gives up when
     // one declines. Outside a running event loop (a test calling this) there is nothing to end.

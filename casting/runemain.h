@@ -5,6 +5,7 @@
 // subsystem's folder.
 #include "casting/controls.h"
 #include "casting/keypresses.h"
+#include "casting/mainwindowplace.h"
 #include "casting/spreadlayout.h"
 #include "casting/spreadpositions.h"
 #include "casting/spreadstate.h"
@@ -26,7 +27,6 @@ class QAction;
 namespace tessivar {
 
 class RuneMain;
-class OuterPlace;
 
 // The "Cast Runes" button; its key releases are the main window's keyboard. It takes its
 // own pointer events, so that none falls through to the window beneath it.
@@ -272,11 +272,6 @@ private:
     QMenu* AddBarMenu(const QString& name, const QString& caption);
     void BindItem(const QString& name, std::function<void()> handler);
     void LabelHighlight(const SpreadDefinition& spread, int position);
-    // Sets the toolkit's minimum inside size from the outer minimum and the frame.
-    QSize FollowMinimumSize();
-    OuterPlace* OuterPlaceWatch();
-    // The outer place a maximized window takes when it is next restored.
-    void SetNormalPlaceWhenRestored(double left, double top, double width, double height);
 
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;
@@ -285,7 +280,7 @@ private:
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     ControlPlaces places_;
-    OuterPlace* outerPlace_ = nullptr; // the outer place asked for, until the frame is known
+    MainWindowPlace place_{*this};
     bool unloading_ = false;
     bool inResize_ = false;
     SpreadState state_;

@@ -5,7 +5,6 @@
 
 #include "casting/timerform.h"
 #include "casting/version.h"
-#include "casting/windowplacement.h"
 #include "casting/windows.h"
 #include "editor/spreadeditor.h"
 #include "preferences/helpinfo.h"
@@ -15,7 +14,6 @@
 #include "records/spreadrecords.h"
 
 #include <QAction>
-#include <QGuiApplication>
 
 namespace tessivar {
 
@@ -101,27 +99,6 @@ void RuneMain::ShowRune1(int state) {
 
 void RuneMain::SetCastEnabled(bool enabled) { Command1->setEnabled(enabled); }
 
-void RuneMain::RestoreDefaultPlacement() {
-    // A frame on a real display is a window manager's; the offscreen one applies every
-    // request at once.
-    const bool windowManager =
-        frameGeometry() != geometry() && QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (WindowState() == 2 && windowManager) {
-        // A window manager keeps a maximized window's normal place itself and takes requests
-        // in its own time: a restore asked for and undone at once reaches it as no change at
-        // all, the place given in between is lost, and the window stays maximized on screen
-        // while the program lays out and paints only the normal size in its corner. The
-        // window stays maximized here, and takes the normal place when it is restored.
-        SetNormalPlaceWhenRestored((ScreenWidth() - MinimumWindowWidth) / 2,
-                                   (ScreenHeight() - MinimumWindowHeight) / 2, MinimumWindowWidth,
-                                   MinimumWindowHeight);
-        return;
-    }
-    if (WindowState() == 2) setWindowState(Qt::WindowNoState);
-    SetPlace(Left(), Top(), MinimumWindowWidth, MinimumWindowHeight);
-    SetPlace((ScreenWidth() - Width()) / 2, (ScreenHeight() - Height()) / 2, Width(), Height());
-    // Maximized, with the place above as the one it returns to.
-    setWindowState(Qt::WindowMaximized);
-}
+void RuneMain::RestoreDefaultPlacement() { place_.RestoreDefault(); }
 
 } // namespace tessivar
