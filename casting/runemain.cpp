@@ -152,10 +152,8 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     Image2 = TakePreparedPicture(QString::fromLatin1(BackgroundPicture));
     BuildMenus();
     BuildControls();
-    TimerYesNo = new QTimer(this);
-    TimerYesNo->setObjectName(QStringLiteral("TimerYesNo"));
-    TimerYesNo->setInterval(10);
-    connect(TimerYesNo, &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
+    fade_ = std::make_unique<AnswerFade>(this, lblYesNo, Command1);
+    connect(fade_->Timer(), &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
     // The initial outer size, before the load applies the stored one.
     resize(TwipsToPixels(InitialWindowWidth), TwipsToPixels(InitialWindowHeight));
 }
@@ -531,7 +529,7 @@ void RuneMain::Form_Unload() {
     // The program ends at once; windows still open end with it. exit() rather than quit():
     // quit() first asks every other window to close, runs their handlers and gives up when
     // one declines. Outside a running event loop (a test calling this) there is nothing to end.
-    TimerYesNo->stop();
+    fade_->StopTicking();
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
@@ -645,12 +643,6 @@ void RuneMain::ShowPositionReading(Reader reader) {
 // ---------------------------------------------------------------------------------------
 // Cast and display
 
-QString YesNoAnswer(int state) {
-    if (IsUprightReversible(state)) return QStringLiteral("Yes");
-    if (IsReversed(state)) return QStringLiteral("No");
-    return QStringLiteral("Draw another Rune");
-}
-
 void RuneMain::SetPositionPicture(ImageControl* image, int state) {
     if (IsRuneState(state)) image->setPicture(Image1[state]);
 }
@@ -675,15 +667,7 @@ void RuneMain::DisplaySpread() {
             image->show();
             if (auto* label = labels_.value(spread->positions[p].label)) label->show();
         }
-        if (spread->answersYesOrNo) {
-            Command1->setEnabled(false);
-            TimerYesNo->stop();
-            lblYesNo->hide();
-            lblYesNo->setForeColor(Colors::Black);
-            // A value that is no rune state keeps the answer it had.
-            if (IsRuneState(state_.runes[0])) lblYesNo->setText(YesNoAnswer(state_.runes[0]));
-            TimerYesNo->start();
-        }
+        if (spread->answersYesOrNo) fade_->Begin(state_.runes[0]);
     }
     if (Shown(Item("mnuSavedDetails"))) {
         Picture1->show();
@@ -694,35 +678,9 @@ void RuneMain::DisplaySpread() {
     Image1.releaseUnshown();
 }
 
-void RuneMain::StopAnswerFade() {
-    if (!TimerYesNo->isActive() && FadeTicks == 0 && FadeLevel == 0) return;
-    TimerYesNo->stop();
-    FadeTicks = 0;
-    FadeLevel = 0;
-    Command1->setEnabled(true);
-}
+void RuneMain::StopAnswerFade() { fade_->Stop(); }
 
-void RuneMain::TimerYesNo_Timer() {
-    ++FadeTicks;
-    if (FadeTicks <= 15) return;
-    lblYesNo->show();
-    FadeLevel += 17;
-    if (FadeLevel > 255) {
-        FadeLevel = 0;
-        FadeTicks = 0;
-        TimerYesNo->stop();
-        Command1->setEnabled(true);
-        // The focus goes back to "Cast Runes" only when the window can take it now.
-        if (isVisible() && !unloading_) Command1->setFocus();
-        return;
-    }
-    const int s = state_.runes[0];
-    if (!IsRuneState(s)) return;
-    const int L = FadeLevel;
-    lblYesNo->setForeColor(IsUprightReversible(s) ? QColor(0, L, 0)
-                           : IsReversed(s)        ? QColor(L, 0, 0)
-                                                  : QColor(0, 0, L));
-}
+void RuneMain::TimerYesNo_Timer() { fade_->Tick(state_.runes[0], isVisible() && !unloading_); }
 
 // ---------------------------------------------------------------------------------------
 // Pointer
@@ -810,12 +768,7 @@ void RuneMain::RestoreSpread() {
         for (int p : spread->redrawOrder) ShowPositionReading(spread->positions[p].reader);
         for (const auto& p : spread->positions)
             if (auto* label = labels_.value(p.label)) label->show();
-        if (spread->answersYesOrNo) {
-            lblYesNo->hide();
-            lblYesNo->setForeColor(Colors::Black);
-            lblYesNo->setText(YesNoAnswer(state_.runes[0]));
-            if (state_.shown == 1) TimerYesNo->start();
-        }
+        if (spread->answersYesOrNo) fade_->Again(state_.runes[0], state_.shown == 1);
     }
     HideReadingPanel();
     if (state_.shown == 0) ClearSpreadDisplay();

@@ -3,6 +3,7 @@
 // tiled starry background. Its handlers are named by control and event, as
 // mnuSave_Click() for File > Save Spread; the handlers of each subsystem live in that
 // subsystem's folder.
+#include "casting/answerfade.h"
 #include "casting/controls.h"
 #include "casting/keypresses.h"
 #include "casting/mainwindowplace.h"
@@ -134,13 +135,9 @@ public:
 
     std::int16_t TileWidth = 0;
     std::int16_t TileHeight = 0;
-    // The answer fade's ticks so far and its colour level.
-    int FadeTicks = 0;
-    int FadeLevel = 0;
 
     // --- Controls ---------------------------------------------------------------------
     CastButton* Command1 = nullptr;
-    QTimer* TimerYesNo = nullptr;
     QPixmap Image2; // the background tile
     ReadingPanel* Picture1 = nullptr;
     ImageControl* imgReadBak = nullptr;
@@ -281,6 +278,7 @@ private:
     QHash<QString, QMenu*> menus_;
     ControlPlaces places_;
     MainWindowPlace place_{*this};
+    std::unique_ptr<AnswerFade> fade_;
     bool unloading_ = false;
     bool inResize_ = false;
     SpreadState state_;
@@ -295,8 +293,5 @@ private:
 // spread of many megabytes, and a title that large breaks the connection to the X server.
 inline constexpr int TitleLimit = 1024;
 QString WindowTitleFor(const QString& caption);
-
-// The answer of the "Yes or No" spread for the rune at position 0.
-QString YesNoAnswer(int state);
 
 } // namespace tessivar
