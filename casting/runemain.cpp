@@ -16,7 +16,6 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QThread>
 #include <optional>
@@ -150,142 +149,13 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     surface_->setFont(SansSerifFont());
     setCentralWidget(surface_);
     Image2 = TakePreparedPicture(QString::fromLatin1(BackgroundPicture));
-    BuildMenus();
+    menus_ = std::make_unique<MainMenus>(*this);
+    menus_->Bind(*this);
     BuildControls();
     fade_ = std::make_unique<AnswerFade>(this, lblYesNo, Command1);
     connect(fade_->Timer(), &QTimer::timeout, this, &RuneMain::TimerYesNo_Timer);
     // The initial outer size, before the load applies the stored one.
     resize(TwipsToPixels(InitialWindowWidth), TwipsToPixels(InitialWindowHeight));
-}
-
-QAction* RuneMain::AddItem(QMenu* menu, const QString& name, const QString& caption) {
-    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
-    a->setObjectName(name);
-    items_.insert(name, a);
-    return a;
-}
-
-QMenu* RuneMain::AddBarMenu(const QString& name, const QString& caption) {
-    QMenu* m = menuBar()->addMenu(caption);
-    m->setObjectName(name);
-    menus_.insert(name, m);
-    items_.insert(name, m->menuAction());
-    return m;
-}
-
-QMenu* RuneMain::AddMenu(QMenu* parent, const QString& name, const QString& caption) {
-    QMenu* m = parent ? parent->addMenu(caption) : new QMenu(caption, this);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    menus_.insert(name, m);
-    items_.insert(name, m->menuAction());
-    return m;
-}
-
-void RuneMain::BindItem(const QString& name, std::function<void()> handler) {
-    QAction* a = items_.value(name);
-    Q_ASSERT(a);
-    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
-}
-
-void RuneMain::BuildMenus() {
-    // Menu bar: File, Positions, Spread, Help.
-    QMenu* file = AddBarMenu("mnuFile", "&File");
-    AddItem(file, "mnuView", "&View the Runes");
-    AddItem(file, "mnuPrint", "&Print Spread");
-    AddItem(file, "mnuSave", "&Save Spread");
-    AddItem(file, "mnuLoad", "&Load Spread");
-    AddItem(file, "mnuSavedDetails", "Spread &Details")->setVisible(false);
-    AddItem(file, "mnuSep1", "-");
-    AddItem(file, "mnuSettings", "P&references");
-    AddItem(file, "mnuExit", "E&xit");
-
-    QMenu* positions = AddBarMenu("mnuPositions", "&Positions");
-    for (const auto& p : PositionItems()) AddItem(positions, p.item, p.caption);
-    positions->menuAction()->setVisible(false);
-
-    QMenu* spread = AddBarMenu("mnuSpread", "&Spread");
-    for (const SpreadDefinition& d : SpreadPositions()) AddItem(spread, d.menuItem, d.menuCaption);
-    AddItem(spread, "mnuSeparator", "-");
-    AddItem(spread, "mnuSpreadEditor", "Spread &Editor");
-    AddItem(spread, "mnuClipSep", "-");
-    AddItem(spread, "mnuClipboard", "&Copy Spread to Clipboard");
-
-    QMenu* help = AddBarMenu("mnuHelp", "&Help");
-    AddItem(help, "mnuContents", "&Contents");
-    QMenu* instruct = AddMenu(help, "mnuInstruct", "&Quick Instructions");
-    for (const HelpText& q : QuickInstructions()) AddItem(instruct, q.item, q.caption);
-    AddItem(help, "mnuInfo", "&Info");
-    AddItem(help, "mnuAbout", "&About");
-
-    // The File popup: the menu bar again, with captions and a layout of its own.
-    QMenu* rt = AddMenu(nullptr, "mnuRTFile", "File");
-    AddItem(rt, "mnuRTView", "&View the Runes");
-    AddItem(rt, "mnuRTPrint", "&Print Spread");
-    AddItem(rt, "mnuRTSave", "&Save Spread");
-    AddItem(rt, "mnuRTLoad", "&Load Spread");
-    AddItem(rt, "mnuRTSettings", "P&references");
-    AddItem(rt, "mnuRTSep1", "-");
-    QMenu* rtSpread = AddMenu(rt, "mnuRTspread", "Sprea&d");
-    for (const SpreadDefinition& d : SpreadPositions())
-        AddItem(rtSpread, PopupTwin(d.menuItem), d.popupCaption);
-    AddItem(rtSpread, "mnuRTClipSep", "-");
-    AddItem(rtSpread, "mnuRTSavedDetails", "Spread &Details")->setVisible(false);
-    AddItem(rtSpread, "mnuRTSpreadEditor", "Spread &Editor");
-    AddItem(rtSpread, "mnuRTseparator2", "-");
-    AddItem(rtSpread, "mnuRTClipboard", "&Copy Spread to Clipboard");
-    QMenu* rtPositions = AddMenu(rt, "mnuRTPositions", "P&ositions");
-    for (const QString& item : PopupPositionOrder())
-        if (const PositionItem* p = PositionItemNamed(item))
-            AddItem(rtPositions, PopupTwin(item), p->rtCaption);
-    rtPositions->menuAction()->setVisible(false);
-    AddItem(rt, "mnuRTSep2", "-");
-    QMenu* rtHelp = AddMenu(rt, "mnuRThelp", "&Help");
-    AddItem(rtHelp, "mnuRTContents", "&Contents");
-    QMenu* rtInstruct = AddMenu(rtHelp, "mnuRTInstruct", "&Quick Instructions");
-    for (const HelpText& q : QuickInstructions()) AddItem(rtInstruct, PopupTwin(q.item), q.caption);
-    AddItem(rtHelp, "mnuRTInfo", "&Info");
-    AddItem(rtHelp, "mnuRTAbout", "&About");
-    AddItem(rt, "mnuRTSep3", "-");
-    AddItem(rt, "mnuRTExit", "E&xit");
-
-    // The hidden menu that holds the interpretation popup.
-    QMenu* misc = AddMenu(nullptr, "mnuMisc", "Misc");
-    QMenu* interpretation = AddMenu(misc, "mnuInterpretation", "&Interpretation");
-    AddItem(interpretation, "mnuUpright", "Show &Upright");
-    AddItem(interpretation, "mnuDrawRune", "&Draw Another Rune");
-    AddItem(interpretation, "mnuSepMisc", "-");
-    AddItem(interpretation, "mnuCopySpread", "&Copy Spread to Clipboard");
-
-    // Each item and its popup twin run one handler.
-    auto bindBoth = [this](const QString& name, std::function<void()> handler) {
-        BindItem(name, handler);
-        const QString twin = PopupTwin(name);
-        if (items_.contains(twin)) BindItem(twin, handler);
-    };
-    bindBoth("mnuView", [this] { mnuView_Click(); });
-    bindBoth("mnuPrint", [this] { mnuPrint_Click(); });
-    bindBoth("mnuSave", [this] { mnuSave_Click(); });
-    bindBoth("mnuLoad", [this] { mnuLoad_Click(); });
-    bindBoth("mnuSavedDetails", [this] { mnuSavedDetails_Click(); });
-    bindBoth("mnuSettings", [this] { mnuSettings_Click(); });
-    bindBoth("mnuExit", [this] { mnuExit_Click(); });
-    for (const SpreadDefinition& d : SpreadPositions())
-        bindBoth(d.menuItem, [this, name = d.spread] { ChooseSpread(name); });
-    bindBoth("mnuSpreadEditor", [this] { mnuSpreadEditor_Click(); });
-    bindBoth("mnuClipboard", [this] { mnuCopySpread_Click(); });
-    BindItem("mnuCopySpread", [this] { mnuCopySpread_Click(); });
-    for (const auto& p : PositionItems())
-        bindBoth(p.item, [this, item = p.item] { PositionItem_Click(item); });
-    for (const HelpText& q : QuickInstructions())
-        bindBoth(q.item, [this, item = q.item] { QuickInstruction_Click(item); });
-    bindBoth("mnuContents", [this] { mnuContents_Click(); });
-    bindBoth("mnuInfo", [this] { mnuInfo_Click(); });
-    bindBoth("mnuAbout", [this] { mnuAbout_Click(); });
-    BindItem("mnuUpright", [this] { mnuUpright_Click(); });
-    BindItem("mnuDrawRune", [this] { mnuDrawRune_Click(); });
-    connect(spread, &QMenu::aboutToShow, this, &RuneMain::mnuSpread_Click);
-    connect(rtSpread, &QMenu::aboutToShow, this, &RuneMain::mnuSpread_Click);
 }
 
 void RuneMain::BuildControls() {
@@ -543,8 +413,7 @@ void RuneMain::mnuExit_Click() {
 // Spreads
 
 void RuneMain::ChooseSpread(const QString& spread) {
-    Item("mnuSavedDetails")->setVisible(false);
-    Item("mnuRTSavedDetails")->setVisible(false);
+    menus_->SetDetailsItems(false);
     SetCaption(spread);
     SetPositionsMenu();
     ClearSpreadDisplay();
@@ -552,9 +421,7 @@ void RuneMain::ChooseSpread(const QString& spread) {
 }
 
 void RuneMain::mnuSpread_Click() {
-    const bool shown = state_.shown == 1;
-    Item("mnuClipboard")->setEnabled(shown);
-    Item("mnuRTClipboard")->setEnabled(shown);
+    menus_->SetClipboardItems(state_.shown == 1);
     state_.hoverLock = 10;
 }
 
@@ -562,16 +429,7 @@ void RuneMain::SetPositionsMenu() {
     lblYesNo->hide();
     const SpreadDefinition* spread = DisplayedSpread(Caption());
     // A caption that names no spread leaves both menus as they are.
-    if (!spread) return;
-    Item("mnuPositions")->setVisible(!spread->singleRune());
-    Item("mnuRTPositions")->setVisible(!spread->singleRune());
-    // A single rune has no positions: its items keep whatever visibility they had.
-    if (spread->singleRune()) return;
-    for (const auto& p : PositionItems()) {
-        const bool visible = OffersPositionItem(*spread, p.item);
-        Item(p.item)->setVisible(visible);
-        if (QAction* twin = Item(PopupTwin(p.item))) twin->setVisible(visible);
-    }
+    if (spread) menus_->ShowPositionsOf(*spread);
 }
 
 void RuneMain::ClearSpreadDisplay() {
@@ -648,8 +506,7 @@ void RuneMain::SetPositionPicture(ImageControl* image, int state) {
 }
 
 void RuneMain::Command1_Click() {
-    Item("mnuSavedDetails")->setVisible(false);
-    Item("mnuRTSavedDetails")->setVisible(false);
+    menus_->SetDetailsItems(false);
     state_.savedDescription.clear();
     ShuffleRunes(state_.runes);
     DisplaySpread();
@@ -669,7 +526,7 @@ void RuneMain::DisplaySpread() {
         }
         if (spread->answersYesOrNo) fade_->Begin(state_.runes[0]);
     }
-    if (Shown(Item("mnuSavedDetails"))) {
+    if (menus_->DetailsItemShown()) {
         Picture1->show();
         imgReadBak->show();
         txtSavedDescription()->show();
@@ -753,12 +610,12 @@ void RuneMain::QuickInstruction_Click(const QString& item) {
 
 void RuneMain::BackupSpread() {
     state_.setAside();
-    Item("mnuSpread")->setEnabled(false);
+    menus_->SetSpreadMenuEnabled(false);
 }
 
 void RuneMain::RestoreSpread() {
     Command1->setEnabled(true);
-    Item("mnuSpread")->setEnabled(true);
+    menus_->SetSpreadMenuEnabled(true);
     if (const SpreadDefinition* spread = DisplayedSpread(Caption())) {
         if (!spread->singleRune()) imgRune1->hide();
         for (int p = 0; p < spread->restoredElements; ++p) state_.runes[p] = state_.saved[p];

@@ -6,6 +6,7 @@
 #include "casting/answerfade.h"
 #include "casting/controls.h"
 #include "casting/keypresses.h"
+#include "casting/mainmenus.h"
 #include "casting/mainwindowplace.h"
 #include "casting/spreadlayout.h"
 #include "casting/spreadpositions.h"
@@ -158,8 +159,8 @@ public:
     TextBoxControl* TextBox(const QString& name);
     static inline const QString DescriptionBox = QStringLiteral("txtSavedDescription");
     // Every menu item and menu, by its name (mnuSave, mnuRTFile, ...).
-    QAction* Item(const QString& name) const { return items_.value(name); }
-    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    QAction* Item(const QString& name) const { return menus_->Item(name); }
+    QMenu* Menu(const QString& name) const { return menus_->Menu(name); }
     // The text boxes of the reading panel: the Quick Instructions boxes, then the loaded
     // description's (made now if they were not yet).
     QList<TextBoxControl*> HelpTexts();
@@ -262,20 +263,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void BuildMenus();
     void BuildControls();
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
-    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
-    QMenu* AddBarMenu(const QString& name, const QString& caption);
-    void BindItem(const QString& name, std::function<void()> handler);
     void LabelHighlight(const SpreadDefinition& spread, int position);
 
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;
     QHash<QString, LabelControl*> labels_;
     QHash<QString, TextBoxControl*> textBoxes_;
-    QHash<QString, QAction*> items_;
-    QHash<QString, QMenu*> menus_;
+    std::unique_ptr<MainMenus> menus_;
     ControlPlaces places_;
     MainWindowPlace place_{*this};
     std::unique_ptr<AnswerFade> fade_;

@@ -37,12 +37,9 @@ void RuneMain::mnuSavedDetails_Click() {
     imgIntrp->hide();
 }
 
-bool RuneMain::DetailsItemShown() const { return Shown(Item(QStringLiteral("mnuSavedDetails"))); }
+bool RuneMain::DetailsItemShown() const { return menus_->DetailsItemShown(); }
 
-void RuneMain::SetDetailsItems(bool shown) {
-    Item(QStringLiteral("mnuSavedDetails"))->setVisible(shown);
-    Item(QStringLiteral("mnuRTSavedDetails"))->setVisible(shown);
-}
+void RuneMain::SetDetailsItems(bool shown) { menus_->SetDetailsItems(shown); }
 
 void RuneMain::SetDescriptionText(const QString& text) { txtSavedDescription()->setText(text); }
 
@@ -66,7 +63,7 @@ void RuneMain::ShowPosition(const QString& image, const QString& label) {
     if (LabelControl* control = Label(label)) control->show();
 }
 
-void RuneMain::SetSpreadMenuEnabled(bool enabled) { Item(QStringLiteral("mnuSpread"))->setEnabled(enabled); }
+void RuneMain::SetSpreadMenuEnabled(bool enabled) { menus_->SetSpreadMenuEnabled(enabled); }
 
 // ---------------------------------------------------------------------------------------
 // Preferences, the rune viewer, the about window, the version box and help

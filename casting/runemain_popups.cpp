@@ -151,9 +151,7 @@ void RuneMain::mnuDrawRune_Click() {
 
 void RuneMain::Form_MouseUp(int button) {
     if (button != 2) return;
-    const bool shown = state_.shown == 1;
-    Item(QStringLiteral("mnuClipboard"))->setEnabled(shown);
-    Item(QStringLiteral("mnuRTClipboard"))->setEnabled(shown);
+    menus_->SetClipboardItems(state_.shown == 1);
     OpenPopup(Menu(QStringLiteral("mnuRTFile")), QCursor::pos());
 }
 
