@@ -12,25 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QThread>
-#include <optional>
 
 namespace tessivar {
-
-namespace {
-
-QString HelpTextOf(const HelpText& help) {
-    QFile f(QStringLiteral(":/help/%1.txt").arg(help.file));
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return ToStoredText(QString::fromUtf8(f.readAll()));
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Controls of the window
@@ -99,23 +87,6 @@ void MainSurface::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void MainSurface::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     owner_->Form_MouseUp(ButtonNumber(e->button()));
-}
-
-ReadingPanel::ReadingPanel(QWidget* parent) : QWidget(parent), TwipsPlaced(this) {
-    setObjectName(QStringLiteral("Picture1"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    // The panel has no pointer handlers, and what reaches its uncovered edge is not the
-    // window's either.
-    setMouseTracking(true);
-}
-
-void ReadingPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
-void ReadingPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void ReadingPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-
-void ReadingPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
 }
 
 bool RuneMain::Shown(const QAction* a) { return a && a->isVisible(); }
@@ -218,63 +189,9 @@ void RuneMain::BuildControls() {
     connect(lblYesNo, &LabelControl::mouseMoved, this, &RuneMain::ReleasePin);
 
     // The reading panel and its children.
-    Picture1 = new ReadingPanel(surface_);
-    Picture1->setTwips(places_.value(QStringLiteral("Picture1")));
-    Picture1->hide();
-    imgReadBak = new ImageControl(QStringLiteral("imgReadBak"), Picture1, false);
-    imgReadBak->setTwips(0, 0, 4200, 5700);
-    imgReadBak->setPicture(TakePreparedPicture(QString::fromLatin1(ReadingPanelPicture)));
-    imgReadBak->hide();
-    imgIntrp = new ImageControl(QStringLiteral("imgIntrp"), Picture1);
-    imgIntrp->setTwips(120, 120, 800, 1050);
-    imgIntrp->hide();
-    lblRuneName = new LabelControl(QStringLiteral("lblRuneName"), Picture1);
-    lblRuneName->setTwips(375, 180, 3435, 495);
-    lblRuneName->setFont(NamedFont(QStringLiteral("Times New Roman"), 18, true, true));
-    lblRuneName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblRuneName->hide();
-    lblMeaning = new LabelControl(QStringLiteral("lblMeaning"), Picture1);
-    lblMeaning->setTwips(720, 860, 2775, 375);
-    lblMeaning->setFont(NamedFont(QStringLiteral("Times New Roman"), 12, true));
-    lblMeaning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblMeaning->hide();
-    lblInterp = new LabelControl(QStringLiteral("lblInterp"), Picture1);
-    lblInterp->setTwips(200, 1500, 3855, 4110);
-    lblInterp->setFont(NamedFont(QStringLiteral("System"), 9.75, true));
-    lblInterp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInterp->setWordWrap(true);
-    lblInterp->hide();
-    for (auto* l : {lblRuneName, lblMeaning, lblInterp}) l->setForeColor(Colors::Black);
-    // The text boxes of the panel (the help texts, the loaded description) are made when
-    // first asked for.
-    connect(lblInterp, &LabelControl::mouseMoved, this, &RuneMain::lblInterp_MouseMove);
-    connect(imgIntrp, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
-    connect(imgReadBak, &ImageControl::mouseMoved, this, &RuneMain::imgIntrp_MouseMove);
-    // Pictures at the back, then the labels, then the text boxes above them.
-    imgReadBak->lower();
-}
-
-TextBoxControl* RuneMain::TextBox(const QString& name) {
-    if (TextBoxControl* box = textBoxes_.value(name)) return box;
-    std::optional<QString> help;
-    for (const HelpText& q : QuickInstructions())
-        if (q.textBox == name) help = HelpTextOf(q);
-    const bool description = name == DescriptionBox;
-    if (!help && !description) return nullptr;
-    auto* box = new TextBoxControl(name, Picture1, true);
-    box->setTwips(120, 105, 3990, 5505);
-    box->hide();
-    // The help texts are in the window's own face, the loaded description in its bold.
-    box->setFont(SansSerifFont(description));
-    if (help) box->setText(*help);
-    textBoxes_.insert(name, box);
-    return box;
-}
-
-QList<TextBoxControl*> RuneMain::HelpTexts() {
-    QList<TextBoxControl*> boxes;
-    for (const HelpText& q : QuickInstructions()) boxes << TextBox(q.textBox);
-    return boxes << txtSavedDescription();
+    panel_ = new ReadingPanel(surface_, places_.value(QStringLiteral("Picture1")));
+    connect(panel_, &ReadingPanel::interpretationHovered, this, &RuneMain::lblInterp_MouseMove);
+    connect(panel_, &ReadingPanel::pictureHovered, this, &RuneMain::imgIntrp_MouseMove);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -355,7 +272,7 @@ void RuneMain::Form_Resize() {
 void RuneMain::ApplyLayout() {
     for (auto it = places_.cbegin(); it != places_.cend(); ++it) {
         if (it.key() == QLatin1String("Picture1")) {
-            Picture1->setTwips(it.value());
+            panel_->setTwips(it.value());
         } else if (ImageControl* img = images_.value(it.key())) {
             img->setTwips(it.value());
         } else if (LabelControl* lbl = labels_.value(it.key())) {
@@ -461,41 +378,14 @@ void RuneMain::LabelHighlight(const SpreadDefinition& spread, int position) {
 // ---------------------------------------------------------------------------------------
 // Reading panel
 
-void RuneMain::HideReadingPanel() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Picture1, imgReadBak, imgIntrp, lblRuneName, lblMeaning, lblInterp})
-        w->hide();
-}
-
-void RuneMain::ShowReadingPanel() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{imgIntrp, imgReadBak, lblInterp, lblRuneName, lblMeaning, Picture1})
-        w->show();
-}
-
-void RuneMain::ShowPositionPanel() {
-    ShowReadingPanel();
-    lblMeaning->hide();
-    imgIntrp->hide();
-    Picture1->show();
-}
-
-void RuneMain::HideHelpTexts() {
-    for (auto* box : std::as_const(textBoxes_)) box->hide();
-}
+void RuneMain::HideReadingPanel() { panel_->HideReadingPanel(); }
+void RuneMain::ShowReadingPanel() { panel_->ShowReadingPanel(); }
+void RuneMain::ShowPositionPanel() { panel_->ShowPositionPanel(); }
+void RuneMain::HideHelpTexts() { panel_->HideHelpTexts(); }
 
 void RuneMain::ShowPositionReading(Reader reader) {
     const ReaderInfo& info = ReaderOf(reader);
-    ImageControl* image = images_.value(info.image);
-    const int s = state_.runes[info.position];
-    if (IsRuneState(s)) {
-        lblRuneName->setText(RuneNames[s]);
-        lblMeaning->setText(RuneKeywords[s]);
-        lblInterp->setText(RuneInterpretations[s]);
-    }
-    image->show();
-    imgIntrp->setPicture(image->picture());
-    ShowReadingPanel();
+    panel_->ShowReadingOf(state_.runes[info.position], images_.value(info.image));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -526,11 +416,7 @@ void RuneMain::DisplaySpread() {
         }
         if (spread->answersYesOrNo) fade_->Begin(state_.runes[0]);
     }
-    if (menus_->DetailsItemShown()) {
-        Picture1->show();
-        imgReadBak->show();
-        txtSavedDescription()->show();
-    }
+    if (menus_->DetailsItemShown()) panel_->OpenDescription();
     // The pictures of the spread shown before, which nothing shows now, go.
     Image1.releaseUnshown();
 }
@@ -562,13 +448,11 @@ void RuneMain::ReleasePin() { state_.hoverLock = 0; }
 void RuneMain::Form_MouseMove() { ReleasePin(); }
 
 void RuneMain::lblInterp_MouseMove() {
-    if (state_.hoverLock != 10 && Shown(lblMeaning)) HideReadingPanel();
+    if (state_.hoverLock != 10 && panel_->RuneReadingShown()) HideReadingPanel();
 }
 
 void RuneMain::imgIntrp_MouseMove() {
-    if (state_.hoverLock == 10 || !Shown(lblMeaning)) return;
-    for (const auto* box : std::as_const(textBoxes_))
-        if (Shown(box)) return;
+    if (state_.hoverLock == 10 || !panel_->RuneReadingShown() || panel_->TextShown()) return;
     HideReadingPanel();
     HideHelpTexts();
 }
@@ -583,9 +467,7 @@ void RuneMain::PositionItem_Click(const QString& item) {
     ResetPositionLabels();
     for (const auto& [label, colour] : PositionItemHighlights(p->item))
         labels_.value(label)->setForeColor(colour);
-    lblRuneName->setText(p->title);
-    ShowPositionPanel();
-    lblInterp->setText(ToDisplayText(p->explanation));
+    panel_->ShowExplanation(p->title, ToDisplayText(p->explanation));
 }
 
 void RuneMain::QuickInstruction_Click(const QString& item) {
@@ -596,13 +478,7 @@ void RuneMain::QuickInstruction_Click(const QString& item) {
     state_.hoverLock = 10;
     ResetPositionLabels();
     HideHelpTexts();
-    Picture1->show();
-    if (!Shown(imgReadBak)) imgReadBak->show();
-    TextBoxControl* box = TextBox(textBox);
-    box->show();
-    box->moveCursor(QTextCursor::Start);
-    box->ensureCursorVisible();
-    imgIntrp->hide();
+    panel_->ShowHelpText(textBox);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -636,15 +512,15 @@ void RuneMain::RefreshSpreadPictures() {
     if (!spread) return;
     if (spread->singleRune()) {
         SetPositionPicture(imgRune1, state_.runes[0]);
-        if (Shown(imgIntrp)) imgIntrp->setPicture(imgRune1->picture());
+        if (panel_->PictureShown()) panel_->SetPicture(imgRune1->picture());
         return;
     }
     int noted = 0;
     for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
-        if (SamePicture(imgIntrp->picture(), images_.value(spread->positions[k].image)->picture())) noted = k;
+        if (SamePicture(panel_->Picture(), images_.value(spread->positions[k].image)->picture())) noted = k;
     for (int k = 0; k < static_cast<int>(spread->positions.size()); ++k)
         SetPositionPicture(images_.value(spread->positions[k].image), state_.runes[k]);
-    if (IsRuneState(state_.runes[noted])) imgIntrp->setPicture(Image1[state_.runes[noted]]);
+    if (IsRuneState(state_.runes[noted])) panel_->SetPicture(Image1[state_.runes[noted]]);
 }
 
 void RuneMain::OpenPopup(QMenu* menu, const QPoint& globalPos) { Seams().popup(menu, globalPos); }

@@ -8,6 +8,7 @@
 #include "casting/keypresses.h"
 #include "casting/mainmenus.h"
 #include "casting/mainwindowplace.h"
+#include "casting/readingpanel.h"
 #include "casting/spreadlayout.h"
 #include "casting/spreadpositions.h"
 #include "casting/spreadstate.h"
@@ -71,19 +72,6 @@ private:
     RuneMain* owner_;
 };
 
-// The reading panel: a black box that shows one reading, explanation or text at a time.
-class ReadingPanel : public QWidget, public TwipsPlaced {
-    Q_OBJECT
-public:
-    explicit ReadingPanel(QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
-
 // The main window, and the one implementation of what the records, the spread editor and
 // the preferences windows need of it.
 class RuneMain : public QMainWindow, public RecordsHost, public EditorHost, public PreferencesHost {
@@ -95,7 +83,6 @@ public:
     // the window opens without that pause; a window made without it reads them itself.
     static void PreparePictures();
     static constexpr const char* BackgroundPicture = ":/pictures/background.png";
-    static constexpr const char* ReadingPanelPicture = ":/pictures/readingpanel.png";
     ~RuneMain() override;
 
     // --- The window as a whole ------------------------------------------------------
@@ -140,30 +127,14 @@ public:
     // --- Controls ---------------------------------------------------------------------
     CastButton* Command1 = nullptr;
     QPixmap Image2; // the background tile
-    ReadingPanel* Picture1 = nullptr;
-    ImageControl* imgReadBak = nullptr;
-    ImageControl* imgIntrp = nullptr;
-    LabelControl* lblRuneName = nullptr;
-    LabelControl* lblMeaning = nullptr;
-    LabelControl* lblInterp = nullptr;
-    // The loaded description's box, made when first asked for: most runs load no spread.
-    TextBoxControl* txtSavedDescription() { return TextBox(DescriptionBox); }
-    TextBoxControl* DescriptionBoxIfMade() const { return textBoxes_.value(DescriptionBox); }
     ImageControl* imgRune1 = nullptr;
     LabelControl* lblYesNo = nullptr;
 
     ImageControl* Image(const QString& name) const { return images_.value(name); }
     LabelControl* Label(const QString& name) const { return labels_.value(name); }
-    // A text box of the reading panel by name: a Quick Instructions box (already holding its
-    // text) or the loaded description's. Each is made when first asked for.
-    TextBoxControl* TextBox(const QString& name);
-    static inline const QString DescriptionBox = QStringLiteral("txtSavedDescription");
     // Every menu item and menu, by its name (mnuSave, mnuRTFile, ...).
     QAction* Item(const QString& name) const { return menus_->Item(name); }
     QMenu* Menu(const QString& name) const { return menus_->Menu(name); }
-    // The text boxes of the reading panel: the Quick Instructions boxes, then the loaded
-    // description's (made now if they were not yet).
-    QList<TextBoxControl*> HelpTexts();
 
     // A control counts as shown when its own visible flag is set, whatever its container's.
     static bool Shown(const QWidget* w) { return w && !w->isHidden(); }
@@ -269,7 +240,7 @@ private:
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;
     QHash<QString, LabelControl*> labels_;
-    QHash<QString, TextBoxControl*> textBoxes_;
+    ReadingPanel* panel_ = nullptr;
     std::unique_ptr<MainMenus> menus_;
     ControlPlaces places_;
     MainWindowPlace place_{*this};

@@ -31,23 +31,20 @@ void RuneMain::PrintSpread() { records::PrintSpread(*this); }
 void RuneMain::mnuSavedDetails_Click() {
     state_.hoverLock = 10;
     ResetPositionLabels();
-    imgReadBak->show();
-    txtSavedDescription()->show();
-    Picture1->show();
-    imgIntrp->hide();
+    panel_->ShowDescription();
 }
 
 bool RuneMain::DetailsItemShown() const { return menus_->DetailsItemShown(); }
 
 void RuneMain::SetDetailsItems(bool shown) { menus_->SetDetailsItems(shown); }
 
-void RuneMain::SetDescriptionText(const QString& text) { txtSavedDescription()->setText(text); }
+void RuneMain::SetDescriptionText(const QString& text) { panel_->SetDescription(text); }
 
 PanelReading RuneMain::ReadingOnPanel() const {
-    return {lblRuneName->text(), lblMeaning->text(), lblInterp->text()};
+    return {panel_->RuneName(), panel_->Keyword(), panel_->Interpretation()};
 }
 
-QPixmap RuneMain::PanelBackground() const { return imgReadBak->picture(); }
+QPixmap RuneMain::PanelBackground() const { return panel_->Background(); }
 
 // ---------------------------------------------------------------------------------------
 // The spread editor

@@ -53,7 +53,7 @@ void RuneMain::mnuCopySpread_Click() {
 // The interpretation popup
 
 void RuneMain::PositionImage_MouseUp(const QString&, int button) {
-    if (!Shown(imgIntrp)) return;
+    if (!panel_->PictureShown()) return;
     if (button != 2) return;
     PrepareInterpretationMenu();
     OpenPopup(Menu(QStringLiteral("mnuInterpretation")), QCursor::pos());
@@ -61,7 +61,7 @@ void RuneMain::PositionImage_MouseUp(const QString&, int button) {
 
 void RuneMain::PrepareInterpretationMenu() {
     Item(QStringLiteral("mnuDrawRune"))->setVisible(false);
-    if (!Shown(imgIntrp)) return;
+    if (!panel_->PictureShown()) return;
     const SpreadDefinition* spread = SpreadOf(Caption());
     if (!spread) return;
     if (spread->singleRune()) {
@@ -76,9 +76,9 @@ void RuneMain::PrepareInterpretationMenu() {
 }
 
 void RuneMain::PrepareUprightMenu(std::int16_t position) {
-    if (!Shown(imgIntrp)) return;
+    if (!panel_->PictureShown()) return;
     const RuneState cast = state_.runes[position];
-    if (IsRuneState(cast) && SamePicture(imgIntrp->picture(), Image1[cast])) {
+    if (IsRuneState(cast) && SamePicture(panel_->Picture(), Image1[cast])) {
         // The panel shows the rune as cast: offer its other orientation.
         ReturnToCast = 0;
         MenuRune = cast;
@@ -114,19 +114,14 @@ void RuneMain::mnuUpright_Click() {
     else
         FlipRuneOrientation(MenuRune);
     // A value that is no rune state has neither texts nor a picture: the panel stays.
-    if (IsRuneState(MenuRune)) {
-        lblRuneName->setText(RuneNames[MenuRune]);
-        lblMeaning->setText(RuneKeywords[MenuRune]);
-        imgIntrp->setPicture(Image1[MenuRune]);
-        lblInterp->setText(RuneInterpretations[MenuRune]);
-    }
+    panel_->SetRune(MenuRune);
     state_.hoverLock = 10;
 }
 
 void RuneMain::mnuDrawRune_Click() {
     drawRandom_->SeedFromClock();
     Item(QStringLiteral("mnuSavedDetails"))->setVisible(false);
-    if (Shown(DescriptionBoxIfMade())) txtSavedDescription()->hide();
+    panel_->HideDescription();
     // A uniform number can come back as 1.0 after rounding; it still means the last state.
     const auto s =
         static_cast<RuneState>(std::min(static_cast<int>(drawRandom_->Next() * RuneStateCount), 40));
@@ -160,8 +155,8 @@ void RuneMain::Form_MouseUp(int button) {
 
 void RuneMain::Command1_KeyUp(int keyCode) {
     if (keyCode == Keys::I) {
-        if (Shown(DescriptionBoxIfMade())) return;
-        if (Shown(imgIntrp) && Shown(imgReadBak)) {
+        if (panel_->DescriptionShown()) return;
+        if (panel_->PictureShown() && panel_->BackgroundShown()) {
             PrepareInterpretationMenu();
             // 100, 100 twips from the top left corner of the client area.
             OpenPopup(Menu(QStringLiteral("mnuInterpretation")),

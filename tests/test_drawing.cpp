@@ -259,7 +259,7 @@ private slots:
     }
 
     void readAheadIsTakenOnce() {
-        const QString path = QString::fromLatin1(RuneMain::ReadingPanelPicture);
+        const QString path = QString::fromLatin1(ReadingPanelPicture);
         PreparePicture(path);
         const QPixmap first = TakePreparedPicture(path), second = TakePreparedPicture(path);
         QVERIFY(!first.isNull() && first.cacheKey() != second.cacheKey());
