@@ -73,7 +73,8 @@ private:
 };
 
 // The main window, and the one implementation of what the records, the spread editor and
-// the preferences windows need of it.
+// the preferences windows need of it: they see the spread on show read only, and ask for
+// what they want done through their doors, each of which the window does in its own order.
 class RuneMain : public QMainWindow, public RecordsHost, public EditorHost, public PreferencesHost {
     Q_OBJECT
 public:
@@ -89,11 +90,10 @@ public:
     // The caption is the current spread, whole, whatever its length; the window system's
     // title shows at most its first part (see WindowTitleFor).
     QString Caption() const { return state_.caption; }
-    void SetCaption(const QString& caption) override;
+    void SetCaption(const QString& caption);
     // The spread on show: caption, runes, whether it is laid out, the hover lock, the
     // loaded description and the snapshot.
-    SpreadState& State() override { return state_; }
-    const SpreadState& State() const { return state_; }
+    const SpreadState& State() const override { return state_; }
     // Outer size and place in twips (frame, title bar and menu bar included).
     double Width() const;
     double Height() const;
@@ -143,34 +143,24 @@ public:
     // --- Spreads ----------------------------------------------------------------------
     void ChooseSpread(const QString& spread); // the Click of a spread item
     void mnuSpread_Click();                   // the Spread menu (or its popup twin) opens
-    void SetPositionsMenu() override;
-    void ClearSpreadDisplay() override;
-    void ResetPositionLabels() override;
-    void SetSpreadMenuEnabled(bool enabled) override;
+    void SetPositionsMenu();
+    void ClearSpreadDisplay();
+    void ResetPositionLabels();
 
     // --- Reading panel ----------------------------------------------------------------
-    void HideReadingPanel() override;
+    void HideReadingPanel();
     void ShowReadingPanel();
     void ShowPositionPanel();
-    void HideHelpTexts() override;
-    void ShowPositionReading(Reader reader) override;
+    void HideHelpTexts();
+    void ShowPositionReading(Reader reader);
     void ShowRune1Reading() { ShowPositionReading(Reader::Rune1); }
-    PanelReading ReadingOnPanel() const override;
-    QPixmap PanelBackground() const override;
 
     // --- Cast and display -------------------------------------------------------------
     void Command1_Click();
-    void DisplaySpread() override;
+    void DisplaySpread();
     void TimerYesNo_Timer();
     // Ends a running answer fade at once: counters back to 0, "Cast Runes" usable again.
     void StopAnswerFade();
-    // Sets a position image to Image1 of its state; a value outside 0..40 keeps the picture.
-    void SetPositionPicture(ImageControl* image, int state);
-    void SetPositionPicture(const QString& image, int state) override;
-    void ShowPosition(const QString& image, const QString& label) override;
-    // imgRune1 takes the picture of the state and its reading shows.
-    void ShowRune1(int state) override;
-    void SetCastEnabled(bool enabled) override;
 
     // --- Pointer ----------------------------------------------------------------------
     void PositionImage_MouseMove(const QString& image);
@@ -186,8 +176,8 @@ public:
     void QuickInstruction_Click(const QString& item); // mnuInsOdin .. mnuRuneHistory
 
     // --- Snapshot and styles ------------------------------------------------------------
-    void BackupSpread() override;
-    void RestoreSpread() override;
+    void BackupSpread();
+    void RestoreSpread();
     void RefreshSpreadPictures() override;
 
     // --- Popups, keys and the clipboard ---------------------------------------------------
@@ -211,9 +201,6 @@ public:
     void mnuPrint_Click();
     // The printout of the shown spread, run by the print summary dialog's OK and No Summary.
     void PrintSpread();
-    bool DetailsItemShown() const override;
-    void SetDetailsItems(bool shown) override;
-    void SetDescriptionText(const QString& text) override;
 
     // --- The other windows ------------------------------------------------------------
     void mnuSpreadEditor_Click();
@@ -223,10 +210,7 @@ public:
     void mnuInfo_Click();
     void mnuContents_Click();
     void mnuExit_Click();
-    QWidget* DialogParent() override { return this; }
     void RestoreDefaultPlacement() override;
-    QPointF WindowPlace() const override { return {Left(), Top()}; }
-    void SetWindowShown(bool shown) override { setVisible(shown); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -234,8 +218,35 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // --- What the other windows ask through their doors ---------------------------------
+    QWidget* DialogParent() override { return this; }
+    QPixmap PanelBackground() const override;
+    QPointF WindowPlace() const override { return {Left(), Top()}; }
+    void SetWindowShown(bool shown) override { setVisible(shown); }
+    // Spread records.
+    LoadAside ClearForLoad() override;
+    void ShowLoadedSpread(const SpreadFile& file, LoadedFrom from) override;
+    void PutBackAfterLoad(const LoadAside& aside) override;
+    void SpreadFileWritten() override;
+    PanelReading ReadPosition(Reader reader) override;
+    void ClearAfterPrinting() override;
+    // The spread editor.
+    void SetAsideForEditor() override;
+    void StartComposing(const QString& spread) override;
+    void ComposeSpread(const QString& spread) override;
+    void ComposePosition(int position, RuneState state) override;
+    void OfferComposedSpread() override;
+    void AcceptComposedSpread() override;
+    void PutBackAfterEditor(const QString& caption, bool spreadWasShown) override;
+    // The rune viewer.
+    void LendDisplayToViewer() override;
+    void ShowViewerRune(RuneState state) override;
+    void GiveDisplayBackFromViewer() override;
+
     void BuildControls();
     void LabelHighlight(const SpreadDefinition& spread, int position);
+    // Sets a position image to Image1 of its state; a value outside 0..40 keeps the picture.
+    void SetPositionPicture(ImageControl* image, int state);
 
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;

@@ -1,6 +1,9 @@
 #pragma once
-// What the spread editor needs of the main window: the spread on show and the display
-// operations it composes a spread with. The main window is the one implementation.
+// What the spread editor needs of the main window: the spread on show, read only, and what
+// it wants done on the window as it composes a spread there, which the window does in its
+// own order: the spread on show set aside, a spread composed position by position, the
+// composed spread accepted, or the earlier one put back. The main window is the one
+// implementation.
 #include "casting/spreadstate.h"
 
 #include <QString>
@@ -13,23 +16,30 @@ class EditorHost {
 public:
     virtual ~EditorHost() = default;
 
-    virtual SpreadState& State() = 0;
-    virtual void SetCaption(const QString& caption) = 0;
+    virtual const SpreadState& State() const = 0;
     virtual QWidget* DialogParent() = 0;
 
-    virtual void BackupSpread() = 0;
-    virtual void RestoreSpread() = 0;
-    virtual void SetSpreadMenuEnabled(bool enabled) = 0;
-    virtual void SetDetailsItems(bool shown) = 0;
-    virtual void ResetPositionLabels() = 0;
-    virtual void ClearSpreadDisplay() = 0;
-    virtual void SetPositionsMenu() = 0;
-    virtual void HideReadingPanel() = 0;
-
-    // A position image takes the picture of a rune state (a state outside 0..40 leaves it).
-    virtual void SetPositionPicture(const QString& image, int state) = 0;
-    // Shows a position image, and its label when it has one.
-    virtual void ShowPosition(const QString& image, const QString& label) = 0;
+    // The editor opens: the spread on show set aside (the Spread menu disabled until OK or
+    // Cancel), every rune cleared, the labels in their base colours.
+    virtual void SetAsideForEditor() = 0;
+    // The editor's load: nothing shown, the caption the spread of its first tab, and that
+    // spread's Positions menu.
+    virtual void StartComposing(const QString& spread) = 0;
+    // Another tab: nothing shown, the caption the tab's spread.
+    virtual void ComposeSpread(const QString& spread) = 0;
+    // A pick for a position of the spread the caption names: the position holds the rune,
+    // and its image shows the rune's picture (a value outside 0..40 leaves the picture),
+    // with its label when it has one.
+    virtual void ComposePosition(int position, RuneState state) = 0;
+    // OK, before it checks the spread: the Spread Details items hidden, the Positions menu
+    // of the caption's spread.
+    virtual void OfferComposedSpread() = 0;
+    // OK for a complete spread: the spread counts as shown, the Spread menu is usable again
+    // and the labels take their base colours.
+    virtual void AcceptComposedSpread() = 0;
+    // Cancel: the caption the editor opened over; the spread shown then back with its own
+    // pictures when one was, else nothing shown; the Spread menu usable again.
+    virtual void PutBackAfterEditor(const QString& caption, bool spreadWasShown) = 0;
 };
 
 } // namespace tessivar

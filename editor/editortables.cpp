@@ -13,9 +13,8 @@ QString EditorTabInfo::boxObjectName(int k) const {
 }
 
 const std::vector<EditorTabInfo>& EditorTabs() {
-    // One tab for each spread of the table that has one, with each position's box and the
-    // main window's image and label of the position, so that the editor shows every pick
-    // where a cast would.
+    // One tab for each spread of the table that has one, with a box for each position: the
+    // main window shows each pick where a cast would.
     static const std::vector<EditorTabInfo> tabs = [] {
         std::vector<EditorTabInfo> out;
         for (const SpreadDefinition& spread : SpreadPositions()) {
@@ -25,8 +24,7 @@ const std::vector<EditorTabInfo>& EditorTabs() {
                 EditorTabInfo{tab.caption, spread.spread, tab.boxName, tab.normal, tab.selected, {}});
             for (const SpreadPosition& p : spread.positions)
                 info.boxes.push_back(EditorBoxInfo{p.editorBox.left, p.editorBox.top, p.editorBox.caption,
-                                                   p.editorBox.captionRect, p.editorBox.captionCentred,
-                                                   p.image, p.label});
+                                                   p.editorBox.captionRect, p.editorBox.captionCentred});
         }
         return out;
     }();

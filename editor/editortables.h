@@ -1,6 +1,6 @@
 #pragma once
 // What the spread editor knows without a window: its tabs (one for each spread of the spread
-// table that has one, six today) with their boxes, colours and main-window positions, how
+// table that has one, six today) with their boxes and colours, how
 // its header lays them out and in which order Reset empties them, and the small rules the
 // window applies (digit keys, finding an entry of the rune list from a box text).
 #include "casting/twips.h"
@@ -12,16 +12,14 @@
 
 namespace tessivar {
 
-// One box of a tab: where it sits on the tab control, the plain label that names it, and
-// the main-window image and label of the position it edits.
+// One box of a tab: where it sits on the tab control and the plain label that names it. Box
+// k edits position k of the tab's spread.
 struct EditorBoxInfo {
     int left = 0; // box place within the tab control, twips; every box is 915 x 840
     int top = 0;
     QString caption;       // the naming label's text, empty for the Odins Rune box
     TwipsRect captionRect; // its place and size within the tab control
     bool captionCentred = false;
-    QString image; // main-window image of the position
-    QString label; // main-window label of the position, empty on the Odins Rune tab
 };
 
 inline constexpr int EditorBoxWidth = 915;

@@ -1,6 +1,5 @@
 #include "editor/spreadeditor.h"
 
-#include "casting/spreadpositions.h"
 #include "casting/uiseams.h"
 #include "catalogue/shared.h"
 
@@ -399,10 +398,8 @@ double SpreadEditor::Top() const { return PixelsToTwips(frameGeometry().y()); }
 
 void SpreadEditor::Form_Load() {
     SpreadShownBeforeEdit = host_.State().shown == 1 ? 1 : 0;
-    host_.ClearSpreadDisplay();
     // The caption names the first tab's spread, the tab the window opens on.
-    host_.SetCaption(EditorTabs().front().spread);
-    host_.SetPositionsMenu();
+    host_.StartComposing(EditorTabs().front().spread);
     // At the right edge of the screen, vertically centred, whatever the main window's place.
     const double left = ScreenWidth() - Width() - 180;
     const double top = (ScreenHeight() - Height()) / 2;
@@ -453,17 +450,9 @@ void SpreadEditor::List1_Click() {
     for (int k = 0; k < BoxCount(tab); ++k) {
         if (!IsSelected(tab, k)) continue;
         Box(tab, k)->setBoxText(BoxLineBreak + text);
-        host_.State().runes[static_cast<std::size_t>(k)] = static_cast<RuneState>(ItemData(entry));
         EditedSpreads[static_cast<std::size_t>(tab)][static_cast<std::size_t>(k)] = text;
-        ShowPositionPick(tab, k);
+        host_.ComposePosition(k, static_cast<RuneState>(ItemData(entry)));
     }
-}
-
-void SpreadEditor::ShowPositionPick(int tab, int k) {
-    const EditorBoxInfo& info =
-        EditorTabs()[static_cast<std::size_t>(tab)].boxes[static_cast<std::size_t>(k)];
-    host_.SetPositionPicture(info.image, host_.State().runes[static_cast<std::size_t>(k)]);
-    host_.ShowPosition(info.image, info.label);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -476,10 +465,9 @@ void SpreadEditor::SSTab1_Click(int previousTab) {
         for (int k = 0; k < BoxCount(previousTab); ++k)
             if (Box(previousTab, k)->isEmpty())
                 EditedSpreads[static_cast<std::size_t>(previousTab)][static_cast<std::size_t>(k)].clear();
-    host_.ClearSpreadDisplay();
     const int tab = Tab();
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
-    host_.SetCaption(info.spread);
+    host_.ComposeSpread(info.spread);
     for (int k = 0; k < BoxCount(tab); ++k) Box(tab, k)->setBackColor(info.normal);
     for (int k = 0; k < BoxCount(tab); ++k) {
         EditorBox* box = Box(tab, k);
@@ -531,8 +519,7 @@ void SpreadEditor::ShowHint(const QString& text) {
 // OK and Cancel
 
 void SpreadEditor::Command1_Click() {
-    host_.SetDetailsItems(false);
-    host_.SetPositionsMenu();
+    host_.OfferComposedSpread();
     const int tab = Tab();
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
     for (int k = 0; k < BoxCount(tab); ++k) {
@@ -543,37 +530,13 @@ void SpreadEditor::Command1_Click() {
         Box(tab, k)->setBackColor(info.selected);
         return;
     }
-    host_.State().shown = 1;
-    host_.SetSpreadMenuEnabled(true);
+    host_.AcceptComposedSpread();
     if (!Check1->isChecked()) ResetEditor();
     QDialog::accept();
-    host_.ResetPositionLabels();
 }
 
 void SpreadEditor::Command2_Click() {
-    if (SpreadShownBeforeEdit == 1) {
-        host_.ClearSpreadDisplay();
-        host_.SetCaption(SpreadBeforeEdit);
-        host_.State().shown = 1;
-        host_.RestoreSpread();
-        host_.ResetPositionLabels();
-        host_.HideReadingPanel();
-        // RestoreSpread leaves the position pictures as the editor left them: the pictures of
-        // a spread the editor composes are put back from the restored runes here.
-        if (const SpreadDefinition* spread = SpreadOf(host_.State().caption); spread && spread->editorTab)
-            for (int p = 0; p < spread->positionCount(); ++p)
-                host_.SetPositionPicture(spread->positions[static_cast<std::size_t>(p)].image,
-                                         host_.State().runes[static_cast<std::size_t>(p)]);
-        host_.SetSpreadMenuEnabled(true);
-        host_.SetPositionsMenu();
-    } else {
-        host_.ClearSpreadDisplay();
-        host_.SetCaption(SpreadBeforeEdit);
-        host_.ResetPositionLabels();
-        host_.HideReadingPanel();
-        host_.SetSpreadMenuEnabled(true);
-        host_.SetPositionsMenu();
-    }
+    host_.PutBackAfterEditor(SpreadBeforeEdit, SpreadShownBeforeEdit == 1);
     // Without remembering, Cancel forgets this opening's picks as OK does, whether or not
     // a spread was shown before.
     if (!Check1->isChecked()) ResetEditor();
@@ -614,10 +577,8 @@ bool SpreadEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void OpenSpreadEditor(EditorHost& host) {
     // The spread on show is set aside; the editor composes on an empty spread.
-    host.BackupSpread();
     SpreadBeforeEdit = host.State().caption;
-    ClearSpreadRunes(host.State().runes);
-    host.ResetPositionLabels();
+    host.SetAsideForEditor();
     // A new window at every opening, so each starts with empty boxes on the first tab.
     SpreadEditor editor(host);
     editor.Form_Load();

@@ -196,7 +196,6 @@ protected:
 
 private:
     void BuildControls();
-    void ShowPositionPick(int tab, int k);
     EditorHost& host_;
     std::vector<std::vector<EditorBox*>> boxes_;
     std::vector<std::vector<QLabel*>> captions_;

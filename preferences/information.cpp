@@ -100,9 +100,7 @@ void Information::Form_Load() {
 }
 
 void Information::ShowEntry(int index) {
-    const int state = Combo1->itemData(index).toInt();
-    host_.State().runes[0] = static_cast<RuneState>(state);
-    host_.ShowRune1(state);
+    host_.ShowViewerRune(static_cast<RuneState>(Combo1->itemData(index).toInt()));
 }
 
 void Information::Combo1_Click(int index) {
@@ -134,9 +132,7 @@ void Information::done(int result) {
 void Information::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    host_.RestoreSpread();
-    host_.ResetPositionLabels();
-    host_.HideReadingPanel();
+    host_.GiveDisplayBackFromViewer();
 }
 
 bool Information::eventFilter(QObject* watched, QEvent* event) {
@@ -165,13 +161,9 @@ void Information::paintEvent(QPaintEvent* e) {
 
 void ViewTheRunes(PreferencesHost& host) {
     // The display is cleared, but whether a spread is shown stays as it was.
-    const std::int16_t shown = host.State().shown;
-    host.ClearSpreadDisplay();
-    host.State().shown = shown;
+    host.LendDisplayToViewer();
     Information viewer(host);
     viewer.Form_Load();
-    host.SetCastEnabled(false);
-    host.BackupSpread();
     Seams().runModal(&viewer);
     // However it closed, the main window has its spread back by now.
     viewer.Form_Unload();

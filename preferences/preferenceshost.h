@@ -1,7 +1,7 @@
 #pragma once
 // What the preferences window, the rune viewer and the about window need of the main
-// window. The main window is the one implementation.
-#include "casting/spreadstate.h"
+// window, and what they want done on it. The main window is the one implementation.
+#include "catalogue/runetables.h"
 
 #include <QPixmap>
 #include <QPointF>
@@ -27,16 +27,15 @@ public:
     // The main window normal at its least size, centred, and then maximized.
     virtual void RestoreDefaultPlacement() = 0;
 
-    // The rune viewer borrows the display.
-    virtual SpreadState& State() = 0;
-    virtual void ClearSpreadDisplay() = 0;
-    virtual void BackupSpread() = 0;
-    virtual void RestoreSpread() = 0;
-    virtual void ResetPositionLabels() = 0;
-    virtual void HideReadingPanel() = 0;
-    // The rune at position 0 in imgRune1, read in the reading panel.
-    virtual void ShowRune1(int state) = 0;
-    virtual void SetCastEnabled(bool enabled) = 0;
+    // The rune viewer borrows position 0 and the display: nothing shown (the spread still
+    // counting as shown, when it did), "Cast Runes" disabled and the spread on show set
+    // aside, the Spread menu disabled with it.
+    virtual void LendDisplayToViewer() = 0;
+    // The rune at position 0, in imgRune1 and read on the reading panel.
+    virtual void ShowViewerRune(RuneState state) = 0;
+    // The viewer closes: the spread set aside back, its labels in their base colours, the
+    // panel hidden.
+    virtual void GiveDisplayBackFromViewer() = 0;
     virtual QPixmap PanelBackground() const = 0;
     // The main window's outer top left corner, in twips.
     virtual QPointF WindowPlace() const = 0;

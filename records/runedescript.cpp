@@ -168,7 +168,7 @@ void RuneDescript::Command1_Click() {
             written = true;
             txtRuneQuestion->clear();
             txtRuneDescription->clear();
-            host_.SetDetailsItems(false);
+            host_.SpreadFileWritten();
         }
     }
     done(written ? QDialog::Accepted : QDialog::Rejected);

@@ -20,15 +20,6 @@ QString LoadFailureMessage(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-// A complete read becomes the spread on show, under the caption the file names.
-void TakeRead(RecordsHost& host, const SpreadFile& file) {
-    SpreadState& state = host.State();
-    state.loadedSpreadName = file.spreadName;
-    for (int p = 0; p < 6; ++p) state.runes[p] = file.runes[p];
-    state.savedDescription = file.description;
-    host.SetCaption(state.loadedSpreadName);
-}
-
 } // namespace
 
 FileDialogRequest SpreadFileDialog(const QString& title, const QString& folder, bool save) {
@@ -52,21 +43,8 @@ void SaveSpread(RecordsHost& host) {
 }
 
 void LoadSpread(RecordsHost& host) {
-    SpreadState& state = host.State();
     // What the restore needs to know of the spread on show.
-    bool wasShown = false;
-    bool detailsWereShown = false;
-    if (state.shown == 1) {
-        wasShown = true;
-        detailsWereShown = host.DetailsItemShown();
-        host.BackupSpread();
-        host.SetSpreadMenuEnabled(true);
-    }
-    host.ResetPositionLabels();
-    host.ClearSpreadDisplay();
-    ClearSpreadRunes(state.runes);
-    host.SetDetailsItems(false);
-    state.savedDescription.clear();
+    const LoadAside aside = host.ClearForLoad();
 
     const QString name =
         Seams().fileDialog(host.DialogParent(), SpreadFileDialog(QStringLiteral("Choose Rune Spread"),
@@ -76,25 +54,14 @@ void LoadSpread(RecordsHost& host) {
         // A failed read changes nothing: no value of a partly read file is kept.
         const SpreadFileRead read = ReadSpreadFile(name);
         if (read.ok) {
-            TakeRead(host, read.file);
-            state.shown = 1;
-            host.SetDescriptionText(state.savedDescription);
-            host.SetDetailsItems(true);
-            state.hoverLock = 10; // hovering must not replace the description
-            host.DisplaySpread();
-            host.SetPositionsMenu();
+            host.ShowLoadedSpread(read.file, LoadedFrom::LoadSpread);
             return;
         }
         ShowMessage(host.DialogParent(), LoadFailureMessage(name, read.error));
     }
 
     // Cancelled or unreadable: the earlier spread comes back under the unchanged caption.
-    if (wasShown) {
-        state.shown = 1;
-        host.RestoreSpread();
-        host.HideReadingPanel();
-        if (detailsWereShown) host.SetDetailsItems(true);
-    }
+    host.PutBackAfterLoad(aside);
 }
 
 void OpenCommandLineFile(RecordsHost& host, const QString& commandLine) {
@@ -105,13 +72,7 @@ void OpenCommandLineFile(RecordsHost& host, const QString& commandLine) {
         ShowMessage(host.DialogParent(), LoadFailureMessage(commandLine, read.error));
         return;
     }
-    TakeRead(host, read.file);
-    host.SetDescriptionText(host.State().savedDescription);
-    host.SetDetailsItems(true);
-    host.DisplaySpread();
-    host.SetPositionsMenu();
-    host.State().shown = 1;
-    // The hover lock stays as the window loaded it, so the first hover replaces the description.
+    host.ShowLoadedSpread(read.file, LoadedFrom::CommandLine);
 }
 
 void PrintSpreadCommand(RecordsHost& host) {
@@ -123,9 +84,7 @@ void PrintSpreadCommand(RecordsHost& host) {
     Seams().runModal(dialog);
     delete dialog.data();
     // The readers of the printout left the panel open on the last page's position.
-    host.HideHelpTexts();
-    host.HideReadingPanel();
-    host.ResetPositionLabels();
+    host.ClearAfterPrinting();
 }
 
 void PrintSpread(RecordsHost& host) {
@@ -153,9 +112,8 @@ void PrintSpread(RecordsHost& host) {
                     page.lblPos.visible = true;
                 }
                 page.lblTitle.caption = plan.title;
-                host.ShowPositionReading(p.reader);
+                const PanelReading reading = host.ReadPosition(p.reader);
                 if (!plan.singleRune) page.lblPos.caption = p.position;
-                const PanelReading reading = host.ReadingOnPanel();
                 page.lblRuneName1.caption = reading.name;
                 page.lblMean1.caption = reading.keyword;
                 page.lblInt1.caption = reading.interpretation;

@@ -524,7 +524,7 @@ private slots:
                 // The main window keeps the pictures of the last tab, but OK is refused.
                 const int last = EditorTabCount() - 1;
                 const EditorTabInfo& lastTab = EditorTabs()[last];
-                QVERIFY(ShowsPicture(*m, lastTab.boxes.back().image,
+                QVERIFY(ShowsPicture(*m, SpreadOf(lastTab.spread)->positions.back().image,
                                      SortedRuneList()[RowOf(ed, lastEntry)].state));
                 ed.Command1_Click();
                 QCOMPARE(f.messages, QStringList{IncompleteSpreadMessage});
