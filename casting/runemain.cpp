@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 namespace tessivar {
 
@@ -72,9 +73,7 @@ MainSurface::MainSurface(RuneMain* owner, QWidget* parent) : QWidget(parent), ow
 
 void MainSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The opaque sky covers the whole window; black shows only where there is none.
-    if (owner_->Image2.isNull() || owner_->Image2.hasAlphaChannel()) painter.fillRect(rect(), Qt::black);
-    owner_->TileBackground(painter);
+    owner_->Form_Paint(painter, rect());
 }
 
 void MainSurface::mouseMoveEvent(QMouseEvent* e) {
@@ -105,7 +104,7 @@ void RuneMain::SetCaption(const QString& caption) {
 // Construction
 
 void RuneMain::PreparePictures() {
-    PreparePicture(QString::fromLatin1(BackgroundPicture));
+    PreparePicture(QString::fromLatin1(SkyPicture));
     PreparePicture(QString::fromLatin1(ReadingPanelPicture));
     PrepareStyle(SettingsStore::ReadStyleIndex());
 }
@@ -119,7 +118,7 @@ RuneMain::RuneMain(QWidget* parent) : QMainWindow(parent) {
     // The window's own face, for every control that names none ("Cast Runes" among them).
     surface_->setFont(SansSerifFont());
     setCentralWidget(surface_);
-    Image2 = TakePreparedPicture(QString::fromLatin1(BackgroundPicture));
+    Image2 = TakePreparedPicture(QString::fromLatin1(SkyPicture));
     menus_ = std::make_unique<MainMenus>(*this);
     menus_->Bind(*this);
     BuildControls();
@@ -229,7 +228,7 @@ void RuneMain::Form_Load() {
     SetPositionsMenu();
     StyleIndex = SettingsStore::ReadStyleIndex();
     LoadPictureStyle();
-    if (!CommandLine.isEmpty()) OpenCommandLineFile(CommandLine);
+    if (!commandLine_.isEmpty()) OpenCommandLineFile(commandLine_);
 }
 
 void RuneMain::resizeEvent(QResizeEvent* e) {
@@ -279,6 +278,12 @@ void RuneMain::ApplyLayout() {
             lbl->setTwips(it.value());
         }
     }
+}
+
+void RuneMain::Form_Paint(QPainter& painter, const QRect& surface) {
+    // The opaque sky covers the whole window; black shows only where there is none.
+    if (Image2.isNull() || Image2.hasAlphaChannel()) painter.fillRect(surface, Qt::black);
+    TileBackground(painter);
 }
 
 void RuneMain::TileBackground(QPainter& painter) {

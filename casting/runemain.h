@@ -2,7 +2,8 @@
 // The main window: menu bar, "Cast Runes", the spread area and the reading panel over a
 // tiled starry background. Its handlers are named by control and event, as
 // mnuSave_Click() for File > Save Spread; the handlers of each subsystem live in that
-// subsystem's folder.
+// subsystem's folder, and the window's own parts (its place, menus, reading panel and
+// answer fade) in classes of their own beside it.
 #include "casting/answerfade.h"
 #include "casting/controls.h"
 #include "casting/keypresses.h"
@@ -19,10 +20,7 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QPushButton>
-#include <QSet>
-#include <QTimer>
 
 class QMenu;
 class QAction;
@@ -30,6 +28,9 @@ class QAction;
 namespace tessivar {
 
 class RuneMain;
+
+// The tile of the starry sky the window's surface is covered with.
+inline constexpr const char* SkyPicture = ":/pictures/background.png";
 
 // The "Cast Runes" button; its key releases are the main window's keyboard. It takes its
 // own pointer events, so that none falls through to the window beneath it.
@@ -75,6 +76,10 @@ private:
 // The main window, and the one implementation of what the records, the spread editor and
 // the preferences windows need of it: they see the spread on show read only, and ask for
 // what they want done through their doors, each of which the window does in its own order.
+// Its own work is split among the classes it is made of: its place on the screen
+// (MainWindowPlace), its menus (MainMenus), the reading panel (ReadingPanel) and the answer
+// fade (AnswerFade); its handlers hand over to them. Tests and tools find its controls by
+// their names.
 class RuneMain : public QMainWindow, public RecordsHost, public EditorHost, public PreferencesHost {
     Q_OBJECT
 public:
@@ -83,7 +88,6 @@ public:
     // parchment and the stored picture style. The splash calls it while it waits, so that
     // the window opens without that pause; a window made without it reads them itself.
     static void PreparePictures();
-    static constexpr const char* BackgroundPicture = ":/pictures/background.png";
     ~RuneMain() override;
 
     // --- The window as a whole ------------------------------------------------------
@@ -105,33 +109,24 @@ public:
     static double ScreenWidth();
     static double ScreenHeight();
     static QString ProgramFolder();
+    // The command line the program was started with (arguments joined by single blanks),
+    // which the load opens as a spread file.
+    QString CommandLine() const { return commandLine_; }
+    void SetCommandLine(const QString& commandLine) { commandLine_ = commandLine; }
 
     void Form_Load();
     void Form_Resize();
+    // The repaint of the window's surface: black where the sky does not cover it, then the
+    // tiles.
+    void Form_Paint(QPainter& painter, const QRect& surface);
     void Form_Unload(); // the close: other windows, the window keys, the end of the program
-    void TileBackground(QPainter& painter);
-    void ShowSpreadControls();
-    void ApplyLayout();
 
     // The settings the load reads, which the preferences window changes.
     QString DefaultSpread() const override { return defaultSpread_; }
     void SetDefaultSpread(const QString& spread) override { defaultSpread_ = spread; }
     QString DefaultSaveDirectory() const override { return defaultSaveDirectory_; }
     void SetDefaultSaveDirectory(const QString& folder) override { defaultSaveDirectory_ = folder; }
-    // The command line the program was started with (arguments joined by single blanks).
-    QString CommandLine;
 
-    std::int16_t TileWidth = 0;
-    std::int16_t TileHeight = 0;
-
-    // --- Controls ---------------------------------------------------------------------
-    CastButton* Command1 = nullptr;
-    QPixmap Image2; // the background tile
-    ImageControl* imgRune1 = nullptr;
-    LabelControl* lblYesNo = nullptr;
-
-    ImageControl* Image(const QString& name) const { return images_.value(name); }
-    LabelControl* Label(const QString& name) const { return labels_.value(name); }
     // Every menu item and menu, by its name (mnuSave, mnuRTFile, ...).
     QAction* Item(const QString& name) const { return menus_->Item(name); }
     QMenu* Menu(const QString& name) const { return menus_->Menu(name); }
@@ -159,8 +154,6 @@ public:
     void Command1_Click();
     void DisplaySpread();
     void TimerYesNo_Timer();
-    // Ends a running answer fade at once: counters back to 0, "Cast Runes" usable again.
-    void StopAnswerFade();
 
     // --- Pointer ----------------------------------------------------------------------
     void PositionImage_MouseMove(const QString& image);
@@ -182,13 +175,9 @@ public:
 
     // --- Popups, keys and the clipboard ---------------------------------------------------
     void Command1_KeyUp(int keyCode);
-    void PrepareInterpretationMenu();
-    void PrepareUprightMenu(std::int16_t position);
-    void SetUprightCaption();
     void mnuUpright_Click();
     void mnuDrawRune_Click();
     void mnuCopySpread_Click();
-    void OpenPopup(QMenu* menu, const QPoint& globalPos);
     // Draw Another Rune's random source; the window's own clock-seeded one unless a test
     // puts a fixed sequence in.
     void SetDrawRandom(RandomSource* source) { drawRandom_ = source; }
@@ -243,10 +232,30 @@ private:
     void ShowViewerRune(RuneState state) override;
     void GiveDisplayBackFromViewer() override;
 
+    // --- The window's own steps ---------------------------------------------------------
     void BuildControls();
+    void ApplyLayout();
+    void TileBackground(QPainter& painter);
+    void ShowSpreadControls();
+    // Ends a running answer fade at once: counters back to 0, "Cast Runes" usable again.
+    void StopAnswerFade();
     void LabelHighlight(const SpreadDefinition& spread, int position);
     // Sets a position image to Image1 of its state; a value outside 0..40 keeps the picture.
     void SetPositionPicture(ImageControl* image, int state);
+    ImageControl* Image(const QString& name) const { return images_.value(name); }
+    LabelControl* Label(const QString& name) const { return labels_.value(name); }
+    void PrepareInterpretationMenu();
+    void PrepareUprightMenu(std::int16_t position);
+    void SetUprightCaption();
+    void OpenPopup(QMenu* menu, const QPoint& globalPos);
+
+    // --- Controls, named as the controls are ---------------------------------------------
+    CastButton* Command1 = nullptr;
+    QPixmap Image2; // the background tile
+    ImageControl* imgRune1 = nullptr;
+    LabelControl* lblYesNo = nullptr;
+    std::int16_t TileWidth = 0; // the tile's size in twips, as TileBackground last took it
+    std::int16_t TileHeight = 0;
 
     MainSurface* surface_ = nullptr;
     QHash<QString, ImageControl*> images_;
@@ -261,6 +270,7 @@ private:
     SpreadState state_;
     QString defaultSpread_;
     QString defaultSaveDirectory_;
+    QString commandLine_;
     ClockRandom ownDrawRandom_;
     RandomSource* drawRandom_ = &ownDrawRandom_;
 };

@@ -157,7 +157,7 @@ void TimerForm::Timer1_Timer() {
         // need not be in memory beside the main window's.
         Image1->forgetPicture();
         main = main_ = openMainWindow_();
-        main->CommandLine = CommandLineFile();
+        main->SetCommandLine(CommandLineFile());
         main->Form_Load();
         if (main->WindowState() == 2)
             main->showMaximized();

@@ -152,7 +152,7 @@ private slots:
     }
 
     void bandsDrawAsOneDraw() {
-        const QPixmap tile = TakePreparedPicture(QString::fromLatin1(RuneMain::BackgroundPicture));
+        const QPixmap tile = TakePreparedPicture(QString::fromLatin1(SkyPicture));
         QVERIFY(tile.height() > 100);
         QImage banded = Ground(QSize(400, 500)), whole = banded;
         QPainter a(&banded);

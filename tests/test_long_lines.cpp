@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), MaxSpreadFileSize);
         MainWindowFixture fx;
         RuneMain& w = fx.make();
-        w.CommandLine = path;
+        w.SetCommandLine(path);
         const QString slow = SlowerThanAllowed(w, [&w] {
             w.Form_Load();
             w.showNormal();

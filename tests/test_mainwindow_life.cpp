@@ -466,7 +466,7 @@ private slots:
         RuneMain& w = f.make();
         w.Form_Load();
         QVERIFY(ShowLoaded(w));
-        const QImage tile = ReadResourcePicture(QString::fromLatin1(RuneMain::BackgroundPicture));
+        const QImage tile = ReadResourcePicture(QString::fromLatin1(SkyPicture));
         QCOMPARE(tile.size(), QSize(280, 448)); // 4200 x 6720 twips
         QWidget* surface = w.centralWidget();
         QVERIFY(surface->width() > 2 * tile.width() && surface->height() > tile.height());

@@ -583,7 +583,7 @@ private slots:
         MainWindowFixture fx;
         RuneMain& w = fx.make();
         const MainControls c(w);
-        w.CommandLine = commandLine;
+        w.SetCommandLine(commandLine);
         w.Form_Load();
         QFile::remove(path);
 

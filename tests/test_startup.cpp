@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(main->isMaximized(), maximized);
         QCOMPARE(main->WindowState(), maximized ? 2 : 0);
         QCOMPARE(main->Caption(), QStringLiteral("Odins Rune")); // the load ran
-        QCOMPARE(main->CommandLine, CommandLineFile());
+        QCOMPARE(main->CommandLine(), CommandLineFile());
         QVERIFY(splash); // closed, deleted once events run
         QVERIFY(!splash->isVisible());
         QVERIFY(!splash->Timer1->isActive());
