@@ -384,8 +384,6 @@ void RuneMain::LabelHighlight(const SpreadDefinition& spread, int position) {
 // Reading panel
 
 void RuneMain::HideReadingPanel() { panel_->HideReadingPanel(); }
-void RuneMain::ShowReadingPanel() { panel_->ShowReadingPanel(); }
-void RuneMain::ShowPositionPanel() { panel_->ShowPositionPanel(); }
 void RuneMain::HideHelpTexts() { panel_->HideHelpTexts(); }
 
 void RuneMain::ShowPositionReading(Reader reader) {

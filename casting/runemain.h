@@ -144,8 +144,6 @@ public:
 
     // --- Reading panel ----------------------------------------------------------------
     void HideReadingPanel();
-    void ShowReadingPanel();
-    void ShowPositionPanel();
     void HideHelpTexts();
     void ShowPositionReading(Reader reader);
     void ShowRune1Reading() { ShowPositionReading(Reader::Rune1); }

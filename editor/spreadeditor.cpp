@@ -408,13 +408,6 @@ void SpreadEditor::Form_Load() {
     SSTab1_Click(0);
 }
 
-void SpreadEditor::lblOdinEdit_Click() { Box_Click(0, 0); }
-void SpreadEditor::ThreeRune_Click(int index) { Box_Click(1, index); }
-void SpreadEditor::lbl5Rune_Click(int index) { Box_Click(2, index); }
-void SpreadEditor::RuneCross_Click(int index) { Box_Click(3, index); }
-void SpreadEditor::ThreeLife_Click(int index) { Box_Click(4, index); }
-void SpreadEditor::lblRectify_Click(int index) { Box_Click(5, index); }
-
 void SpreadEditor::Box_Click(int tab, int index) {
     const EditorTabInfo& info = EditorTabs()[static_cast<std::size_t>(tab)];
     if (tab == 0) {

@@ -170,13 +170,9 @@ public:
 
     // --- Handlers ---------------------------------------------------------------------
     void Form_Load();
-    void lblOdinEdit_Click();
-    void ThreeRune_Click(int index);
-    void lbl5Rune_Click(int index);
-    void RuneCross_Click(int index);
-    void ThreeLife_Click(int index);
-    void lblRectify_Click(int index);
-    void Box_Click(int tab, int index); // the click of box index on tab, as the digit keys run it
+    // The click of box index on tab (lblOdinEdit, ThreeRune(index), ... lblRectify(index)),
+    // which the digit keys run too.
+    void Box_Click(int tab, int index);
     void SSTab1_KeyUp(int keyCode, int shift);
     void List1_KeyUp(int keyCode, int shift);
     void List1_Click();                 // the pick

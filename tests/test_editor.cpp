@@ -214,6 +214,33 @@ private slots:
         });
     }
 
+    // The labels that name the boxes have no click of their own, "Past" of the Runic Cross
+    // among them: a click on one selects no box and changes neither its colour nor the focus.
+    void captionLabelsDoNothing() {
+        Edit(
+            [this](SpreadEditor& ed) {
+                for (int t = 0; t < EditorTabCount(); ++t) {
+                    ed.SetTab(t);
+                    for (int k = 0; k < ed.BoxCount(t); ++k) {
+                        QLabel* caption = ed.BoxCaption(t, k);
+                        if (!caption) continue;
+                        QVERIFY(caption->isVisible());
+                        const QPalette palette = caption->palette();
+                        QWidget* focus = ed.focusWidget();
+                        QTest::mouseClick(caption, Qt::LeftButton);
+                        QTest::mouseClick(caption, Qt::LeftButton);
+                        const QString where = caption->objectName();
+                        QVERIFY2(SelectedBoxes(ed, t).isEmpty(), qPrintable(where));
+                        QVERIFY2(caption->palette() == palette, qPrintable(where));
+                        QCOMPARE(ed.focusWidget(), focus);
+                    }
+                }
+                QCOMPARE(ed.BoxCaption(3, 0)->text(), QStringLiteral("Past"));
+                ed.Command2_Click();
+            },
+            true);
+    }
+
     // clang-format off
     void digitKeys_data() {
         QTest::addColumn<int>("tab");
