@@ -1,6 +1,6 @@
 #pragma once
-// The spread on the main window as plain state: the window shows it, and the other windows
-// read and change it through the main window's narrow interfaces.
+// The spread on the main window as plain state: the window shows it and alone changes it;
+// the other windows read it through their doors, and ask the window for any change.
 #include "catalogue/cast.h"
 
 #include <QString>
