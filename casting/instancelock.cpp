@@ -31,11 +31,11 @@ bool Private(const struct stat& st) {
 bool OwnPlainFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
 
 // The folder, opened without following a link, when it is private to the user; made first
-// when it is missing. -1 otherwise.
-int OpenPrivateFolder(const QString& path) {
+// when it is missing and asked to. -1 otherwise.
+int OpenPrivateFolder(const QString& path, bool make = true) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty()) return -1;
-    if (::mkdir(name.constData(), 0700) != 0 && errno == ENOENT) {
+    if (make && ::mkdir(name.constData(), 0700) != 0 && errno == ENOENT) {
         QDir().mkpath(QFileInfo(path).path());
         ::mkdir(name.constData(), 0700);
     }
@@ -73,6 +73,36 @@ Take TakeLock(int dir, const QString& file, int& fd) {
         fd = -1;
     }
     return taken;
+}
+
+// Whether a running instance holds a lock under another of the names than the one held on
+// `held`. An instance that started while an earlier name could not be used (a folder, a
+// pipe) holds a later one, and is still running when that earlier name is freed: a start
+// that takes the earlier name must see it. Nothing is made or changed here.
+bool HeldUnderAnotherName(const QStringList& folders, const QString& base, int held) {
+    struct stat own {};
+    if (::fstat(held, &own) != 0) return false;
+    for (const QString& folder : folders) {
+        const int dir = OpenPrivateFolder(folder, false);
+        if (dir < 0) continue;
+        bool another = false;
+        for (int k = 0; k <= AlternateNames && !another; ++k) {
+            const QByteArray name = QFile::encodeName(Alternate(base, k, QStringLiteral(".lock")));
+            struct stat st {};
+            if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !OwnPlainFile(st))
+                continue;
+            if (st.st_dev == own.st_dev && st.st_ino == own.st_ino) continue;
+            const int fd =
+                ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) continue;
+            another = ::fstat(fd, &st) == 0 && OwnPlainFile(st) && ::flock(fd, LOCK_SH | LOCK_NB) != 0 &&
+                      errno == EWOULDBLOCK;
+            ::close(fd);
+        }
+        ::close(dir);
+        if (another) return true;
+    }
+    return false;
 }
 
 struct InstanceDecision {
@@ -121,6 +151,11 @@ bool InstanceLock::Acquire() {
             if (taken == Take::Unusable) continue;
             ::close(dir);
             if (taken == Take::HeldByAnother) return false;
+            if (HeldUnderAnotherName(folders_, base, fd_)) {
+                ::close(fd_);
+                fd_ = -1;
+                return false;
+            }
             path_ = QDir(folder).filePath(file);
             // For people looking: which process holds it. The lock itself is the flock.
             const QByteArray pid = QByteArray::number(::getpid()) + '\n';

@@ -359,6 +359,26 @@ private slots:
         checkSecondRefused(next, held);
     }
 
+    // A start that passed over an unusable name holds a later one; once the user takes the
+    // unusable thing away, the next start takes the first name, and must still see the
+    // instance that runs and be refused.
+    // clang-format off
+    void passedOverNameFreedWhileRunning_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << QStringLiteral("a pipe");
+        QTest::newRow("a folder") << QStringLiteral("a folder");
+    }
+    // clang-format on
+    void passedOverNameFreedWhileRunning() {
+        QFETCH(QString, kind);
+        QCOMPARE(Plant(kind, lockPath(), outside_.path()), Planted::PassedOver);
+        QProcess* first = startFirst();
+        QVERIFY2(first, "the first start holds no lock");
+        QCOMPARE(heldBy(first->processId()), lockPath(1));
+        QVERIFY(QFileInfo(lockPath()).isDir() ? QDir().rmdir(lockPath()) : QFile::remove(lockPath()));
+        checkSecondRefused(first, lockPath(1));
+    }
+
     // clang-format off
     void secondStartIsRefused_data() {
         QTest::addColumn<QStringList>("args");
