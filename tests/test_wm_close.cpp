@@ -41,7 +41,7 @@ class TestWmClose : public QObject {
 
 private slots:
     void initTestCase() {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "xclip"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "xclip", "xwd"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
         QVERIFY2(x11_.start(QStringLiteral("1920x1080x24")), "Xvfb could not be started");
@@ -118,7 +118,12 @@ private slots:
                 before = program.clipboard();
                 QVERIFY2(before.startsWith(QLatin1String("Runic Cross")), qPrintable(before.left(40)));
             }
-            program.keys(open);
+            // The clock of a box that goes by itself starts as the last key that opens it
+            // lands: a box that ignored the close would be on screen for its own seconds.
+            if (!open.isEmpty()) program.keys(open.mid(0, open.size() - 1));
+            QElapsedTimer sinceOpened;
+            sinceOpened.start();
+            if (!open.isEmpty()) program.keys({open.last()});
             if (window.isEmpty()) {
                 // The about window shows no title; it is the one window on screen meanwhile.
                 QVERIFY(QTest::qWaitFor(
@@ -139,12 +144,17 @@ private slots:
             if (then == Then::StyleDropped) {
                 // The Appearance page, and a click on the fifth sample: style 4 is chosen.
                 program.keys({QStringLiteral("alt+a")});
-                program.click(program.insideOf(id) +
-                              QPoint((75 + 150 + 4725 + 450) / 15, (105 + 510 + 105 + 600) / 15));
+                const QPoint sample =
+                    program.insideOf(id) + QPoint((75 + 150 + 4725 + 450) / 15, (105 + 510 + 105 + 600) / 15);
+                // The pointer rests on the sample first (its name shows), so that only the
+                // click itself can change the window: the sample is marked.
+                program.pointAt(sample);
+                const QByteArray unmarked = program.picture(id);
+                program.click(sample);
+                QVERIFY2(!unmarked.isEmpty() && program.picture(id) != unmarked,
+                         "the click on the fifth sample chose no style");
             }
             if (then == Then::SpreadBack) QVERIFY(program.clipboard() == before);
-            QElapsedTimer clock;
-            clock.start();
             if (close == Close::AltF4) {
                 QVERIFY(x11_.activate(id));
                 x11_.pressAltF4();
@@ -171,7 +181,9 @@ private slots:
                 QVERIFY(program.waitUntilWindowGone(files, 5000));
             }
             QVERIFY2(program.waitUntilWindowGone(id, 5000), "the window is still on screen");
-            if (then == Then::GoneAtOnce) QVERIFY(clock.elapsed() < 2000);
+            if (then == Then::GoneAtOnce)
+                QVERIFY2(sinceOpened.elapsed() < 2700,
+                         qPrintable(QStringLiteral("gone %1 ms after it opened").arg(sinceOpened.elapsed())));
             QTest::qWait(600);
             QCOMPARE(program.visibleTitles(), after);
             if (then == Then::SpreadBack) {

@@ -170,6 +170,21 @@ public:
                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
         QTest::qWait(300);
     }
+    // The pointer moved to a place on the screen, and given time to land.
+    void pointAt(const QPoint& at) const {
+        x11_.run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(400);
+    }
+    // What a window shows, as the X server holds it (an xwd dump; empty when it cannot be read).
+    QByteArray picture(const QString& id) const {
+        const QString path = home_.filePath(QStringLiteral("window.xwd"));
+        QFile::remove(path);
+        x11_.run(QStringLiteral("xwd"),
+                 {QStringLiteral("-id"), id, QStringLiteral("-silent"), QStringLiteral("-out"), path});
+        QFile dump(path);
+        return dump.open(QIODevice::ReadOnly) ? dump.readAll() : QByteArray();
+    }
     // A left click at a place on the screen.
     void click(const QPoint& at) const {
         x11_.run(QStringLiteral("xdotool"),
