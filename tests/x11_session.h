@@ -156,7 +156,8 @@ public:
     const QString& display() const { return display_; }
 
     // The environment for a program on this display, with a settings store and runtime folder
-    // of its own.
+    // of its own, and no printer: it looks for a print scheduler on a socket in its home,
+    // where none listens, so that a page it prints never reaches a queue of the machine's.
     QProcessEnvironment environment(const QString& home) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
@@ -164,6 +165,9 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
         env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("CUPS_SERVER"), home + QStringLiteral("/runtime/no-printers.sock"));
+        env.remove(QStringLiteral("PRINTER"));
+        env.remove(QStringLiteral("LPDEST"));
         QDir().mkpath(home + QStringLiteral("/config"));
         QDir().mkpath(home + QStringLiteral("/runtime"));
         QFile::setPermissions(home + QStringLiteral("/runtime"),

@@ -45,15 +45,30 @@ start_xvfb() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # The median of one key over 20 runs of a command; the run stops when one of them fails or
-# does not print the key.
+# does not print the key with a figure above 0 (a clock or a memory count that could not be
+# read comes out as 0 or below).
 run() {
   local key=$1 i out
   shift
   for i in $(seq 20); do
     out=$("$@" 2>"$work/stderr") || { cat "$work/stderr" >&2; echo "tools/bench.sh: $* failed" >&2; exit 1; }
-    echo "$out" | awk -v k="$key" '$1==k {print $2; found=1} END {exit !found}' ||
-      { echo "tools/bench.sh: $* printed no $key" >&2; exit 1; }
+    echo "$out" | awk -v k="$key" '$1==k && $2 > 0 {print $2; found=1} END {exit !found}' ||
+      { echo "tools/bench.sh: $* printed no $key above 0" >&2; exit 1; }
   done | median
+}
+# The anonymous memory after each of five rounds of all the styles, averaged over five runs;
+# the run stops when one of them fails or measures fewer rounds.
+style_rounds() {
+  local i out kb all=
+  for i in $(seq 5); do
+    out=$(TESSIVAR_BENCH_MODE=styles TESSIVAR_BENCH_ROUNDS=5 ./build/bench/tessivar_bench_startup 2>"$work/stderr") ||
+      { cat "$work/stderr" >&2; echo "tools/bench.sh: the rounds of styles failed" >&2; exit 1; }
+    kb=$(echo "$out" | awk '/^anon_kb_after_styles_round/ && $2 > 0 {printf "%s ", $2}')
+    [ "$(echo $kb | wc -w)" -eq 5 ] ||
+      { echo "tools/bench.sh: a run of the styles measured $(echo $kb | wc -w) of its 5 rounds" >&2; exit 1; }
+    all+="$kb"$'\n'
+  done
+  printf '%s' "$all" | awk '{for (i = 1; i <= NF; i++) {s[i] += $i; n[i]++}} END {for (i = 1; i in s; i++) printf "%d ", s[i] / n[i]}'
 }
 
 for platform in "${platforms[@]}"; do
@@ -80,9 +95,7 @@ for platform in "${platforms[@]}"; do
   text_peak=$(TESSIVAR_BENCH_MODE=text run peak_rss_kb ./build/bench/tessivar_bench_bare)
   cast_anon=$(TESSIVAR_BENCH_MODE=main run anon_kb_after_cast ./build/bench/tessivar_bench_startup)
   cast_peak=$(TESSIVAR_BENCH_MODE=main run peak_rss_kb_after_cast ./build/bench/tessivar_bench_startup)
-  rounds=$(for _ in $(seq 5); do TESSIVAR_BENCH_MODE=styles ./build/bench/tessivar_bench_startup 2>/dev/null |
-             awk '/^anon_kb_after_styles_round/ {printf "%s ", $2} END {print ""}'; done |
-           awk '{for (i = 1; i <= NF; i++) {s[i] += $i; n[i]++}} END {for (i = 1; i in s; i++) printf "%d ", s[i] / n[i]}')
+  rounds=$(style_rounds)
   awk -v b="$bare" -v t="$text" -v s="$splash" -v m="$main" -v w="$second" -v ta="$text_anon" \
       -v tp="$text_peak" -v ca="$cast_anon" -v cp="$cast_peak" -v r="$rounds" '
   function goal(ok) { return ok ? "goal met" : "GOAL MISSED" }
